@@ -1,0 +1,24 @@
+#pragma once
+// Loading the network a verb works on, with the tool's messages and exit
+// statuses.
+
+#include <optional>
+#include <string>
+
+#include "engine/network.h"
+
+namespace vendrel::cli {
+
+struct LoadOutcome {
+  int exitStatus = 0;   // kExitOk, kExitFileError, kExitUsage or kExitPartial
+  bool usable = false;  // the network may be used (complete or partial read)
+};
+
+// Reads `path` by its extension into `network`, printing problems to
+// standard error as "file:line: ..." or "file: reason".
+LoadOutcome loadNetwork(const std::string& path, Network& network);
+
+// Prints "vendrel <verb>: <message>" and the --help hint; returns kExitUsage.
+int usageError(const std::string& verb, const std::string& message);
+
+}  // namespace vendrel::cli

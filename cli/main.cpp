@@ -1,0 +1,50 @@
+// vendrel: the command-line tool. Loads, runs and inspects node networks
+// without a window.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+
+namespace {
+
+using vendrel::cli::Verb;
+
+const std::vector<Verb>& verbs() {
+  static const std::vector<Verb> table = {
+      {vendrel::cli::infoSpec(), vendrel::cli::infoCommand},
+      {vendrel::cli::runSpec(), vendrel::cli::runCommand},
+  };
+  return table;
+}
+
+void printHelp(std::FILE* out) {
+  std::fputs("Usage: vendrel VERB [arguments]\n\n"
+            "Works with node networks: input scripts (.inp) and dumps (.dmp).\n"
+            "Exit status: 0 success, 1 a file could not be opened, read or written,\n"
+            "2 usage error, 3 a file was read only in part (what was read is used).\n\n"
+            "Verbs:\n", out);
+  for (const Verb& verb : verbs()) std::fprintf(out, "\n%s", vendrel::cli::verbHelp(verb.spec).c_str());
+  std::fputs("\nGeneral options:\n    --help       show this help\n    --version    show the version\n", out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    printHelp(args.empty() ? stderr : stdout);
+    return args.empty() ? vendrel::cli::kExitUsage : vendrel::cli::kExitOk;
+  }
+  if (args[0] == "--version") {
+    std::puts("vendrel 1.0 (build 6)");
+    return vendrel::cli::kExitOk;
+  }
+  for (const Verb& verb : verbs()) {
+    if (args[0] == verb.spec.name) return verb.run(std::span<const std::string>(args).subspan(1));
+  }
+  std::fprintf(stderr, "vendrel: unknown verb '%s'\nTry 'vendrel --help'.\n", args[0].c_str());
+  return vendrel::cli::kExitUsage;
+}

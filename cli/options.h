@@ -1,0 +1,55 @@
+#pragma once
+// The command line of one verb: a table of the options it accepts, parsed
+// into values and positional arguments.
+
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vendrel::cli {
+
+struct OptionSpec {
+  std::string_view name;       // "--every"
+  std::string_view shortName;  // "-n", or empty
+  std::string_view valueName;  // "E"; empty for a flag
+  std::string_view help;
+};
+
+struct VerbSpec {
+  std::string_view name;
+  std::string_view synopsis;  // positional part, e.g. "FILE"
+  std::string_view summary;
+  std::span<const OptionSpec> options;
+};
+
+class ParsedArgs {
+ public:
+  std::vector<std::string> positional;
+
+  bool has(std::string_view name) const { return values_.count(std::string(name)) != 0; }
+  // The last value given for an option, if any.
+  std::optional<std::string> value(std::string_view name) const;
+  // Every value given for a repeatable option, in command-line order.
+  std::vector<std::string> values(std::string_view name) const;
+
+  void add(std::string_view name, std::string value) { values_[std::string(name)].push_back(std::move(value)); }
+
+ private:
+  std::map<std::string, std::vector<std::string>> values_;
+};
+
+// Parses args (after the verb). On error returns nullopt and sets `error`.
+std::optional<ParsedArgs> parseArgs(const VerbSpec& verb, std::span<const std::string> args,
+                                    std::string& error);
+
+// The help text of one verb, built from its table.
+std::string verbHelp(const VerbSpec& verb);
+
+// Strict number parsing for option values: the whole text must be the number.
+std::optional<long long> parseInteger(std::string_view text);
+std::optional<double> parseReal(std::string_view text);
+
+}  // namespace vendrel::cli

@@ -1,0 +1,81 @@
+#include "engine/cell.h"
+
+#include "engine/network.h"
+#include "engine/node.h"
+
+namespace vendrel {
+
+void Cell::removeSlot(int slot) {
+  nodes[static_cast<std::size_t>(slot)] = nodes.back();
+  nodes.pop_back();
+}
+
+Node* Cell::nearestNode(double x, double y, double radius, const Node* exclude) const {
+  double best = radius * radius;
+  Node* result = nullptr;
+  for (const Cell* cell : neighbours) {
+    if (cell == nullptr) continue;
+    for (Node* node : cell->nodes) {
+      if (node == exclude) continue;
+      const double d2 = (x - node->x) * (x - node->x) + (y - node->y) * (y - node->y);
+      if (d2 < best) {
+        result = node;
+        best = d2;
+      }
+    }
+  }
+  return result;
+}
+
+std::int32_t Cell::portSignalNear(double x, double y, double radius, const Node* exclude) const {
+  double best = radius * radius;
+  std::int32_t value = 0;
+  for (const Cell* cell : neighbours) {
+    if (cell == nullptr) continue;
+    for (const Node* node : cell->nodes) {
+      if (node == exclude) continue;
+      for (int port = 0; port < 4; ++port) {
+        const PortVector p = node->portPoint(port);
+        const double d2 = (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y);
+        if (d2 <= best) {
+          value = node->signal[static_cast<std::size_t>(port)];
+          best = d2;
+        }
+      }
+    }
+  }
+  return value;
+}
+
+namespace {
+int stepOut(double v, double origin, double width) {
+  return (v >= origin + width ? 1 : 0) - (v < origin ? 1 : 0);
+}
+}  // namespace
+
+void Cell::rehome(Network& network) {
+  int s = 0;
+  while (s < nodeCount()) {
+    Node* node = nodes[static_cast<std::size_t>(s)];
+    if (!node->move(network.iteration)) {
+      ++s;
+      continue;
+    }
+    const int dx = network.clampStep(key.cx, stepOut(node->x, originX, network.cellWidth));
+    const int dy = network.clampStep(key.cy, stepOut(node->y, originY, network.cellHeight));
+    if (dx == 0 && dy == 0) {
+      ++s;
+      continue;
+    }
+    const int k = 3 * dx + dy + 4;
+    Cell* target = neighbours[static_cast<std::size_t>(k)];
+    if (target == nullptr) {
+      target = network.createCell(CellKey{key.cx + dx, key.cy + dy});
+    }
+    target->append(node);
+    removeSlot(s);
+  }
+  if (!nodes.empty()) touched = true;
+}
+
+}  // namespace vendrel

@@ -1,0 +1,56 @@
+#pragma once
+// One square of the grid that indexes nodes by position.
+//
+// neighbours[3*dx + dy + 4] is the cell displaced by (dx, dy); index 4 is the
+// cell itself. Links are kept in pairs: if A lists B at k, B lists A at 8 - k.
+// Slots are appended at the end and removed by moving the last slot in; that
+// order is the order of all per-node work, so it is part of the behaviour.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vendrel {
+
+class Network;
+class Node;
+
+struct CellKey {
+  std::int32_t cx = 0;
+  std::int32_t cy = 0;
+  friend auto operator<=>(const CellKey&, const CellKey&) = default;
+};
+
+class Cell {
+ public:
+  Cell(CellKey key, double originX, double originY) : key(key), originX(originX), originY(originY) {}
+
+  CellKey key;
+  double originX;
+  double originY;
+  std::array<Cell*, 9> neighbours{};
+  std::vector<Node*> nodes;  // grows past the classic 12 slots when crowded
+  bool touched = true;
+
+  int nodeCount() const { return static_cast<int>(nodes.size()); }
+
+  void append(Node* node) {
+    nodes.push_back(node);
+    touched = true;
+  }
+  // Moves the last slot into `slot`.
+  void removeSlot(int slot);
+
+  // Nearest node centre strictly within radius in the 3x3 block, first met
+  // wins ties; `exclude` may be null.
+  Node* nearestNode(double x, double y, double radius, const Node* exclude) const;
+
+  // Latched signal of the nearest port point within radius (inclusive) in the
+  // 3x3 block, later wins ties; 0 when none.
+  std::int32_t portSignalNear(double x, double y, double radius, const Node* exclude) const;
+
+  // Moves every node once and hands leavers to the adjacent cell.
+  void rehome(Network& network);
+};
+
+}  // namespace vendrel

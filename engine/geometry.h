@@ -1,0 +1,38 @@
+#pragma once
+// Angles, bearings and the exact constants of the plane.
+//
+// An angle a denotes the direction (sin a, cos a): 0 points toward +y and
+// pi/2 toward +x. Headings are kept in [0, 2*pi).
+
+#include <cstdint>
+
+namespace vendrel {
+
+inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kPi = 3.141592653589793;
+inline constexpr double kHalfPi = 1.5707963267948966;
+inline constexpr double kQuarterPi = 0.7853981633974483;
+inline constexpr double kThreePi = 9.42477796076938;
+inline constexpr double kTwoOverPi = 0.6366197723675814;
+
+// Bearing of (px, py) seen from (fromX, fromY), in [0, 2*pi).
+double bearing(double fromX, double fromY, double px, double py);
+
+// Brings an angle into [0, 2*pi) by whole turns: subtract 2*pi while >= 2*pi,
+// then add 2*pi while < 0. For ordinary values this steps exactly like that
+// loop (bit for bit); for huge values, where a step would no longer change
+// the value, it reduces by the floating-point remainder so that it always
+// ends. A NaN comes back unchanged.
+double reduceByWholeTurns(double angle);
+
+// The low two bits of trunc(value), as two's complement would give them.
+// Defined for every double (values beyond any integer type included; NaN
+// gives 0). Used where a product is truncated and taken modulo 4.
+int lowTwoBitsOfTrunc(double value);
+
+// trunc(value) as a signed 32-bit integer, saturating at the type's bounds
+// (NaN gives 0). Every float-to-integer conversion that may see far-away
+// values goes through this.
+std::int32_t truncToInt32(double value);
+
+}  // namespace vendrel

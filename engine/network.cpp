@@ -1,0 +1,154 @@
+#include "engine/network.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vendrel {
+
+namespace {
+constexpr std::int32_t kKeyMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kKeyMin = std::numeric_limits<std::int32_t>::min();
+
+// trunc(v / width), minus 1 when v < 0, saturated to the int32 range. Points
+// beyond the range share the edge cells (NaN goes to cell 0).
+std::int32_t keyCoordinate(double v, double width) {
+  const double q = std::trunc(v / width);
+  if (std::isnan(q)) return 0;
+  const double k = v < 0 ? q - 1.0 : q;
+  if (k >= static_cast<double>(kKeyMax)) return kKeyMax;
+  if (k <= static_cast<double>(kKeyMin)) return kKeyMin;
+  return static_cast<std::int32_t>(k);
+}
+
+bool overlaps(const Node& a, const Node& b) {
+  const double dx = a.x - b.x;
+  const double dy = a.y - b.y;
+  const double r = a.size + b.size;
+  return dx * dx + dy * dy < r * r;
+}
+}  // namespace
+
+Network::Network(double width, double height) : cellWidth(width), cellHeight(height) {}
+
+std::size_t Network::nodeCount() const { return store_.liveCount() - pending_.size(); }
+
+CellKey Network::keyOf(double x, double y) const {
+  return {keyCoordinate(x, cellWidth), keyCoordinate(y, cellHeight)};
+}
+
+int Network::clampStep(std::int32_t c, int dx) {
+  if ((dx > 0 && c == kKeyMax) || (dx < 0 && c == kKeyMin)) return 0;
+  return dx;
+}
+
+Cell* Network::findCell(CellKey key) {
+  const auto it = cellIndex_.find(key);
+  if (it == cellIndex_.end()) return nullptr;
+  it->second->touched = true;
+  return it->second;
+}
+
+Cell* Network::cellAt(double x, double y, bool create) {
+  const CellKey key = keyOf(x, y);
+  if (Cell* found = findCell(key)) return found;
+  return create ? createCell(key) : nullptr;
+}
+
+Cell* Network::createCell(double x, double y) { return createCell(keyOf(x, y)); }
+
+Cell* Network::createCell(CellKey key) {
+  cells_.push_back(std::make_unique<Cell>(key, key.cx * cellWidth, key.cy * cellHeight));
+  Cell* cell = cells_.back().get();
+  cellIndex_.emplace(key, cell);
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (clampStep(key.cx, dx) != dx || clampStep(key.cy, dy) != dy) continue;
+      Cell* other = findCell({key.cx + dx, key.cy + dy});
+      if (other == nullptr) continue;
+      cell->neighbours[static_cast<std::size_t>(3 * dx + dy + 4)] = other;
+      other->neighbours[static_cast<std::size_t>(-3 * dx - dy + 4)] = cell;
+    }
+  }
+  return cell;
+}
+
+void Network::removeCell(Cell* cell) {
+  cellIndex_.erase(cell->key);
+  for (std::size_t k = 0; k < 9; ++k) {
+    Cell* other = cell->neighbours[k];
+    if (other != nullptr && other != cell) other->neighbours[8 - k] = nullptr;
+  }
+}
+
+Node* Network::addNode(const Node& node) {
+  Node* stored = store_.create(node);
+  cellAt(stored->x, stored->y, true)->append(stored);
+  return stored;
+}
+
+std::size_t Network::queueNode(const Node& node) {
+  pending_.push_back(store_.create(node));
+  return pending_.size();
+}
+
+void Network::destroyNode(Node* node) {
+  node->unlinkAll();
+  store_.destroy(node);
+}
+
+void Network::placePending() {
+  for (std::size_t i = 0; i < pending_.size(); ++i) {
+    Node* q = pending_[i];
+    bool hit = false;
+    std::size_t j = i + 1;
+    while (j < pending_.size()) {
+      if (overlaps(*q, *pending_[j])) {
+        destroyNode(pending_[j]);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(j));
+        hit = true;
+      } else {
+        ++j;
+      }
+    }
+    if (hit) {
+      destroyNode(q);
+    } else {
+      cellAt(q->x, q->y, true)->append(q);
+    }
+  }
+  pending_.clear();
+}
+
+Node* Network::nodeAt(double x, double y, double radius, const Node* exclude) {
+  return cellAt(x, y, true)->nearestNode(x, y, radius, exclude);
+}
+
+void Network::removeInRect(double x1, double y1, double x2, double y2) {
+  for (const auto& cell : cells_) {
+    int s = 0;
+    while (s < cell->nodeCount()) {
+      Node* node = cell->nodes[static_cast<std::size_t>(s)];
+      if (x1 < node->x && node->x < x2 && y1 < node->y && node->y < y2) {
+        cell->removeSlot(s);
+        destroyNode(node);
+      } else {
+        ++s;
+      }
+    }
+  }
+}
+
+void Network::sweepCells() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (cells_[i]->touched) {
+      cells_[i]->touched = false;
+      cells_[kept++] = std::move(cells_[i]);
+    } else {
+      removeCell(cells_[i].get());
+    }
+  }
+  cells_.resize(kept);
+}
+
+}  // namespace vendrel

@@ -1,0 +1,76 @@
+#pragma once
+// The simulated world of one document: nodes filed in a lazily created grid
+// of square cells, the iteration counter, and the queue of nodes made during
+// the current logic pass.
+//
+// Every pass, the dump and animation writers and the renderer walk `cells` in
+// creation order and each cell's slots in order. `cellIndex` serves lookups
+// only and is never iterated.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/cell.h"
+#include "engine/node.h"
+#include "engine/node_store.h"
+
+namespace vendrel {
+
+class Network {
+ public:
+  Network(double cellWidth = 32.0, double cellHeight = 32.0);
+  Network(const Network&) = delete;
+  Network& operator=(const Network&) = delete;
+
+  std::uint32_t iteration = 0;
+  const double cellWidth;
+  const double cellHeight;
+
+  const std::vector<std::unique_ptr<Cell>>& cells() const { return cells_; }
+  const std::vector<Node*>& pending() const { return pending_; }
+  std::size_t nodeCount() const;  // nodes in cells (pending excluded)
+
+  // Key of the cell that contains (x, y); saturates at the int32 bounds.
+  CellKey keyOf(double x, double y) const;
+
+  Cell* cellAt(double x, double y, bool create);
+  Cell* findCell(CellKey key);  // touches the cell it finds
+  Cell* createCell(double x, double y);
+  Cell* createCell(CellKey key);
+  void removeCell(Cell* cell);  // unlinks and unindexes; the caller drops it
+
+  // Files a copy of `node` in the cell that holds its position and returns the
+  // stored node, which the network owns from now on.
+  Node* addNode(const Node& node);
+  // Queues a node made during the logic pass; returns the pending count.
+  std::size_t queueNode(const Node& node);
+  void placePending();
+
+  Node* nodeAt(double x, double y, double radius, const Node* exclude);
+  void removeInRect(double x1, double y1, double x2, double y2);
+  void sweepCells();
+
+  // Unlinks the node from its partners and frees it.
+  void destroyNode(Node* node);
+
+  // A step of dx (-1, 0, +1) from key coordinate c, or 0 where the step would
+  // leave the int32 key range (nodes beyond it stay in the edge cell).
+  static int clampStep(std::int32_t c, int dx);
+
+  // One iteration: the move, force, logic and latch passes in that order.
+  void iterate();
+  void movePass();
+  void forcePass();
+  void logicPass();
+  void latchPass();
+
+ private:
+  NodeStore store_;
+  std::vector<std::unique_ptr<Cell>> cells_;
+  std::map<CellKey, Cell*> cellIndex_;
+  std::vector<Node*> pending_;
+};
+
+}  // namespace vendrel

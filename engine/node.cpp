@@ -1,0 +1,93 @@
+#include "engine/node.h"
+
+#include <cmath>
+
+#include "engine/geometry.h"
+
+namespace vendrel {
+
+namespace {
+// dx = a*sin + b*cos, dy = c*sin + d*cos, per port.
+constexpr int kPortDirection[4][4] = {
+    {1, 0, 0, 1},
+    {0, 1, -1, 0},
+    {-1, 0, 0, -1},
+    {0, -1, 1, 0},
+};
+
+// The port of b that faces back toward a seen at bearing b from a.
+int facingBackPort(const Node& b, double bearing) {
+  return lowTwoBitsOfTrunc((bearing + kQuarterPi - b.angle + kThreePi) * kTwoOverPi);
+}
+}  // namespace
+
+Node::Node(double x_, double y_, double angle_, double vx_, double vy_, double spin_, double size_,
+           std::int32_t kind_)
+    : kind(kind_), x(x_), y(y_), angle(reduceByWholeTurns(angle_)), vx(vx_), vy(vy_), spin(spin_),
+      size(size_) {
+  refreshTrig();
+}
+
+void Node::refreshTrig() {
+  sinAngle = std::sin(angle);
+  cosAngle = std::cos(angle);
+}
+
+PortVector Node::portDirection(int port) const {
+  const int* t = kPortDirection[port & 3];
+  return {t[0] * sinAngle + t[1] * cosAngle, t[2] * sinAngle + t[3] * cosAngle};
+}
+
+PortVector Node::portPoint(int port) const {
+  const PortVector d = portDirection(port);
+  return {x + size * d.x, y + size * d.y};
+}
+
+void Node::unlinkAll() {
+  for (const Link& link : links) {
+    if (link.partner != nullptr) link.partner->links[link.partnerPort & 3].partner = nullptr;
+  }
+}
+
+bool Node::move(std::uint32_t iterationNumber) {
+  if (static_cast<std::uint32_t>(moveStamp) == iterationNumber) return false;
+  x += vx;
+  y += vy;
+  angle += spin;
+  if (angle >= kTwoPi) angle -= kTwoPi;
+  if (angle < 0) angle += kTwoPi;
+  moveStamp = static_cast<std::int32_t>(iterationNumber);
+  refreshTrig();
+  return true;
+}
+
+int portOf(const Node& node, double b) {
+  return lowTwoBitsOfTrunc((b + kQuarterPi - node.angle + kTwoPi) * kTwoOverPi);
+}
+
+double bearingOf(const Node& from, const Node& to) { return bearing(from.x, from.y, to.x, to.y); }
+
+int connect(Node& a, Node& b) {
+  if (&a == &b) return 0;
+  const double bAngle = bearingOf(a, b);
+  const int pA = portOf(a, bAngle);
+  const int pB = facingBackPort(b, bAngle);
+  if (a.links[pA].partner == nullptr && b.links[pB].partner == nullptr) {
+    a.links[pA] = {&b, pB};
+    b.links[pB] = {&a, pA};
+  }
+  return pB;
+}
+
+void disconnect(Node& a, Node& b) {
+  if (&a == &b) return;
+  const double bAngle = bearingOf(a, b);
+  const int pA = portOf(a, bAngle);
+  const int pB = facingBackPort(b, bAngle);
+  if (a.links[pA].partner == &b && b.links[pB].partner == &a) {
+    a.links[pA].partner = nullptr;
+    b.links[pB].partner = nullptr;
+  }
+}
+
+}  // namespace vendrel

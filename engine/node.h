@@ -1,0 +1,85 @@
+#pragma once
+// One simulated body: a square of half-side `size` with four ports.
+//
+// Port i faces the direction angle + i*pi/2; port 0 is the front, port 2 the
+// back, port 1 the right of the heading and port 3 its left. Links are
+// symmetric: if a.links[i] is {b, j} then b.links[j] is {a, i}.
+
+#include <array>
+#include <cstdint>
+
+namespace vendrel {
+
+class Node;
+
+struct Link {
+  Node* partner = nullptr;
+  std::int32_t partnerPort = 0;  // meaningful only while partner is set
+};
+
+struct PortVector {
+  double x = 0;
+  double y = 0;
+};
+
+class Node {
+ public:
+  Node() = default;
+  // Arguments in this order: the seven doubles, then the kind. The angle is
+  // brought into [0, 2*pi) by whole turns.
+  Node(double x, double y, double angle, double vx, double vy, double spin, double size,
+       std::int32_t kind);
+
+  std::int32_t kind = 1;
+  double x = 0;
+  double y = 0;
+  double angle = 0;
+  double vx = 0;
+  double vy = 0;
+  double spin = 0;
+  double size = 0;
+  double sinAngle = 0;
+  double cosAngle = 1;
+  std::array<std::int32_t, 4> nextSignal{};
+  std::int32_t lastInput = 0;
+  std::int32_t moveStamp = 0;
+  std::array<Link, 4> links{};
+  std::array<std::int32_t, 4> signal{};
+
+  // Recomputes sinAngle and cosAngle from angle.
+  void refreshTrig();
+
+  // Direction of port i, from the cached sine and cosine.
+  PortVector portDirection(int port) const;
+  // Middle of the side of port i: centre + size * direction.
+  PortVector portPoint(int port) const;
+
+  // Clears the partner's link back to this node on every linked port. The
+  // node's own links stay: it is about to be destroyed.
+  void unlinkAll();
+
+  // nextSignal[0] = value.
+  void setOutput(std::int32_t value) { nextSignal[0] = value; }
+
+  // One step of motion for the given iteration; false if the node already
+  // moved in it (nothing changes then).
+  bool move(std::uint32_t iterationNumber);
+
+  // Publishes the values computed in the logic pass.
+  void latch() { signal = nextSignal; }
+};
+
+// Port of `node` that faces `bearing`: trunc((b + pi/4 - angle + 2*pi) * 2/pi) mod 4.
+int portOf(const Node& node, double bearing);
+
+// Bearing of `to`'s centre seen from `from`.
+double bearingOf(const Node& from, const Node& to);
+
+// Links the facing ports of a and b if both are free. Returns b's port (0 when
+// a and b are the same node, which changes nothing).
+int connect(Node& a, Node& b);
+
+// Unlinks the facing ports of a and b, only if they are linked to each other.
+void disconnect(Node& a, Node& b);
+
+}  // namespace vendrel

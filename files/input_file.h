@@ -1,0 +1,17 @@
+#pragma once
+// Input scripts (.inp): the statements "node", "nodeatpos", "connect" and
+// "setnum", read word by word. The first item that cannot be read ends the
+// read; whatever was built before it stays in the network.
+
+#include <string>
+
+#include "engine/network.h"
+#include "files/read_result.h"
+
+namespace vendrel {
+
+// Adds the script's nodes to `network` (never clears it). The result says
+// where reading stopped, for callers that want to tell the user.
+ReadResult readInputFile(const std::string& path, Network& network);
+
+}  // namespace vendrel
