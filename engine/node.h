@@ -67,6 +67,11 @@ class Node {
 
   // Publishes the values computed in the logic pass.
   void latch() { signal = nextSignal; }
+
+  // Replaces the kind (clearing the signals if it changes) and turns the node
+  // by quarter turns to within pi/4 of quarterTurns * pi/2, moving its links
+  // so that every partner stays attached on the same physical side.
+  void setKindAndOrientation(std::int32_t newKind, std::uint32_t quarterTurns);
 };
 
 // Port of `node` that faces `bearing`: trunc((b + pi/4 - angle + 2*pi) * 2/pi) mod 4.
