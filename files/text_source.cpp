@@ -6,7 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <system_error>
+
+#include "files/ascii_case.h"
 
 namespace vendrel {
 
@@ -31,6 +35,22 @@ std::string printable(std::string_view token) {
     }
   }
   return out;
+}
+
+// The value of a printf form of infinity or NaN, if `token` is one.
+std::optional<double> nonFiniteValue(std::string_view token) {
+  bool negative = false;
+  if (!token.empty() && (token[0] == '-' || token[0] == '+')) {
+    negative = token[0] == '-';
+    token.remove_prefix(1);
+  }
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  if (equalsIgnoringAsciiCase(token, "inf") || equalsIgnoringAsciiCase(token, "infinity")) {
+    return negative ? -kInf : kInf;
+  }
+  if (equalsIgnoringAsciiCase(token, "nan")) return negative ? -kNaN : kNaN;
+  return std::nullopt;
 }
 
 // Reads the whole file; sets errno-style error on failure.
@@ -67,10 +87,19 @@ TextSource::TextSource(const std::string& path) {
   stream_.str(text_);
 }
 
+std::size_t TextSource::position() {
+  return stream_.eof() ? text_.size() : static_cast<std::size_t>(stream_.tellg());
+}
+
+std::size_t TextSource::skipBlanks(std::size_t pos) const {
+  while (pos < text_.size() && isBlank(text_[pos])) ++pos;
+  return pos;
+}
+
 template <typename T>
 bool TextSource::extract(T& out, std::string_view what) {
   if (!good()) return false;
-  const std::size_t start = stream_.eof() ? text_.size() : static_cast<std::size_t>(stream_.tellg());
+  const std::size_t start = position();
   stream_ >> out;
   if (!good()) {
     recordFailure(start, what);
@@ -86,21 +115,44 @@ bool TextSource::unsignedInteger(std::uint32_t& out, std::string_view what) {
   return extract(out, what);
 }
 
+bool TextSource::realOrNonFinite(double& out, std::string_view what) {
+  if (!good()) return false;
+  const std::size_t pos = skipBlanks(position());
+  std::size_t end = pos;
+  while (end < text_.size() && !isBlank(text_[end])) ++end;
+  if (const auto value = nonFiniteValue(std::string_view(text_).substr(pos, end - pos))) {
+    out = *value;
+    stream_.seekg(static_cast<std::streamoff>(end));
+    return true;
+  }
+  return real(out, what);
+}
+
 bool TextSource::atEnd() {
   if (!good()) return false;
-  if (stream_.eof()) return true;
-  std::size_t pos = static_cast<std::size_t>(stream_.tellg());
-  while (pos < text_.size() && isBlank(text_[pos])) ++pos;
-  return pos >= text_.size();
+  return skipBlanks(position()) >= text_.size();
+}
+
+std::size_t TextSource::nextLine() { return lineAt(skipBlanks(position())); }
+
+std::size_t TextSource::lineAt(std::size_t pos) {
+  pos = std::min(pos, text_.size());
+  if (pos < countedTo_) {
+    countedTo_ = 0;
+    countedLine_ = 1;
+  }
+  countedLine_ += static_cast<std::size_t>(
+      std::count(text_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
+                 text_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+  countedTo_ = pos;
+  return countedLine_;
 }
 
 void TextSource::recordFailure(std::size_t start, std::string_view what) {
-  std::size_t pos = start;
-  while (pos < text_.size() && isBlank(text_[pos])) ++pos;
+  const std::size_t pos = skipBlanks(start);
   std::size_t end = pos;
   while (end < text_.size() && !isBlank(text_[end])) ++end;
-  std::size_t line = 1;
-  for (std::size_t i = 0; i < pos && i < text_.size(); ++i) line += text_[i] == '\n' ? 1 : 0;
+  const std::size_t line = lineAt(pos);
 
   std::string found;
   if (pos >= text_.size()) {

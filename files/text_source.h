@@ -31,10 +31,17 @@ class TextSource {
   bool real(double& out, std::string_view what);
   bool integer(std::int32_t& out, std::string_view what);
   bool unsignedInteger(std::uint32_t& out, std::string_view what);
+  // A real as real() reads it, or one of the forms printf gives values that
+  // are not finite ("inf", "-inf", "nan", "-nan", any letter case), so that
+  // whatever a writer of ours put out can be read back.
+  bool realOrNonFinite(double& out, std::string_view what);
 
   // True if nothing but white space is left (a failed read there is a normal
   // end of the file, not a cut-off item).
   bool atEnd();
+
+  // 1-based line of the next item, for messages about items read well.
+  std::size_t nextLine();
 
   ReadResult& result() { return result_; }
 
@@ -42,10 +49,15 @@ class TextSource {
   template <typename T>
   bool extract(T& out, std::string_view what);
   void recordFailure(std::size_t start, std::string_view what);
+  std::size_t position();
+  std::size_t skipBlanks(std::size_t pos) const;
+  std::size_t lineAt(std::size_t pos);
 
   std::string text_;
   std::istringstream stream_;
   ReadResult result_;
+  std::size_t countedTo_ = 0;    // lines are counted incrementally up to here
+  std::size_t countedLine_ = 1;  // line at countedTo_
 };
 
 }  // namespace vendrel

@@ -1,0 +1,172 @@
+// Reading dump records and joining their links.
+
+#include <map>
+#include <vector>
+
+#include "files/dump_file.h"
+
+namespace vendrel {
+
+namespace {
+
+const char* const kPortNames[4] = {"port 0", "port 1", "port 2", "port 3"};
+
+bool readSignals(TextSource& in, Node& node) {
+  for (std::size_t port = 0; port < 4; ++port) {
+    if (!in.integer(node.signal[port], std::string("a signal value for ") + kPortNames[port])) return false;
+  }
+  return in.integer(node.lastInput, "the remembered input");
+}
+
+bool readLinks(TextSource& in, Node& node, PartnerIds& partners) {
+  for (std::size_t port = 0; port < 4; ++port) {
+    std::uint32_t partnerPort = 0;
+    if (!in.unsignedInteger(partnerPort, std::string("a partner port for ") + kPortNames[port]) ||
+        !in.unsignedInteger(partners[port], std::string("a partner id for ") + kPortNames[port])) {
+      return false;
+    }
+    node.links[port] = {nullptr, static_cast<std::int32_t>(partnerPort)};
+  }
+  return true;
+}
+
+// A record as read, until its links are joined.
+struct ReadRecord {
+  Node* node;
+  PartnerIds partners;
+  std::uint32_t id;
+  std::size_t line;
+};
+
+using IdTable = std::map<std::uint32_t, Node*>;
+
+// Reports dropped links one by one up to a limit, then only their number.
+class DropReport {
+ public:
+  explicit DropReport(ReadResult& result) : result_(result) {}
+  ~DropReport() {
+    if (unreported_ > 0) {
+      result_.warnings.push_back(result_.path + ": " + std::to_string(unreported_) + " more links dropped");
+    }
+  }
+  DropReport(const DropReport&) = delete;
+  DropReport& operator=(const DropReport&) = delete;
+
+  void drop(const ReadRecord& record, std::size_t port, const std::string& why) {
+    if (reported_ == kLimit) {
+      ++unreported_;
+      return;
+    }
+    ++reported_;
+    result_.warnings.push_back(result_.path + ":" + std::to_string(record.line) + ": link on " +
+                               kPortNames[port] + " of node id " + std::to_string(record.id) +
+                               " dropped: " + why);
+  }
+
+ private:
+  static constexpr std::size_t kLimit = 20;
+  ReadResult& result_;
+  std::size_t reported_ = 0;
+  std::size_t unreported_ = 0;
+};
+
+// Points each link at the node its partner id names, where that is possible.
+void attachPartners(const ReadRecord& record, const IdTable& ids, DropReport& report) {
+  for (std::size_t port = 0; port < 4; ++port) {
+    const std::uint32_t partnerId = record.partners[port];
+    if (partnerId == 0) continue;
+    Link& link = record.node->links[port];
+    const auto found = ids.find(partnerId);
+    if (found == ids.end()) {
+      report.drop(record, port, "no record has id " + std::to_string(partnerId));
+    } else if (link.partnerPort < 0 || link.partnerPort > 3) {
+      report.drop(record, port, "partner port " + std::to_string(static_cast<std::uint32_t>(link.partnerPort)) +
+                                    " is not 0 to 3");
+    } else {
+      link.partner = found->second;
+      continue;
+    }
+    link = {};
+  }
+}
+
+// Whether the link on `port` is returned by its partner. A node linked to
+// itself is not: no operation makes such links.
+bool returned(const Node& node, std::size_t port) {
+  const Link& link = node.links[port];
+  if (link.partner == &node) return false;
+  const Link& back = link.partner->links[static_cast<std::size_t>(link.partnerPort)];
+  return back.partner == &node && back.partnerPort == static_cast<std::int32_t>(port);
+}
+
+// Keeps only links that both ends agree on, so that destroying a node can
+// always find and clear every link that points at it.
+void dropUnreturnedLinks(const std::vector<ReadRecord>& records, DropReport& report) {
+  std::vector<std::pair<const ReadRecord*, std::size_t>> unreturned;
+  for (const ReadRecord& record : records) {
+    for (std::size_t port = 0; port < 4; ++port) {
+      if (record.node->links[port].partner != nullptr && !returned(*record.node, port)) {
+        unreturned.emplace_back(&record, port);
+      }
+    }
+  }
+  for (const auto& [record, port] : unreturned) {
+    const Link link = record->node->links[port];
+    record->node->links[port] = {};
+    report.drop(*record, port,
+                link.partner == record->node ? "it links the node to itself"
+                                             : "its partner does not link back to it");
+  }
+}
+
+}  // namespace
+
+std::uint32_t readNodeRecord(TextSource& in, Node& node, PartnerIds& partners) {
+  std::uint32_t id = 0;
+  const bool complete =
+      in.integer(node.kind, "a kind code") && in.realOrNonFinite(node.x, "a real number for x") &&
+      in.realOrNonFinite(node.y, "a real number for y") &&
+      in.realOrNonFinite(node.angle, "a real number for the angle") &&
+      in.realOrNonFinite(node.vx, "a real number for vx") && in.realOrNonFinite(node.vy, "a real number for vy") &&
+      in.realOrNonFinite(node.spin, "a real number for the spin") &&
+      in.realOrNonFinite(node.size, "a real number for the size") && readSignals(in, node) &&
+      in.unsignedInteger(id, "a node id") && readLinks(in, node, partners);
+  if (!complete) return 0;
+  node.refreshTrig();  // the angle stays as read, even outside one turn
+  node.nextSignal = node.signal;
+  node.moveStamp = 0;
+  return id;
+}
+
+ReadResult readDumpFile(const std::string& path, Network& network) {
+  TextSource in(path);
+  IdTable ids;
+  std::vector<ReadRecord> records;
+  ReadResult& result = in.result();
+  while (in.good() && !in.atEnd()) {
+    const std::size_t line = in.nextLine();
+    Node node;
+    PartnerIds partners{};
+    const std::uint32_t id = readNodeRecord(in, node, partners);
+    if (!in.good()) break;  // a cut-off record is dropped; the result says where
+    if (id == 0) {
+      result.warnings.push_back(path + ":" + std::to_string(line) + ": record with id 0 dropped");
+      continue;
+    }
+    Node* stored = network.addNode(node);
+    const auto [entry, fresh] = ids.insert_or_assign(id, stored);
+    if (!fresh) {
+      result.warnings.push_back(path + ":" + std::to_string(line) + ": id " + std::to_string(id) +
+                                " used again; links to it go to this record");
+    }
+    records.push_back({stored, partners, id, line});
+  }
+  {
+    DropReport report(result);
+    for (const ReadRecord& record : records) attachPartners(record, ids, report);
+    dropUnreturnedLinks(records, report);
+  }
+  return result;
+}
+
+}  // namespace vendrel

@@ -1,0 +1,82 @@
+#include "files/output_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vendrel {
+
+namespace {
+constexpr std::size_t kBufferBytes = 64 * 1024;
+}  // namespace
+
+OutputFile::Buffer::Buffer(OutputFile& owner) : owner_(owner), space_(kBufferBytes) {
+  setp(space_.data(), space_.data() + space_.size());
+}
+
+OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type c) {
+  if (sync() != 0) return traits_type::eof();
+  if (!traits_type::eq_int_type(c, traits_type::eof())) {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+  }
+  return traits_type::not_eof(c);
+}
+
+int OutputFile::Buffer::sync() {
+  const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
+  const bool ok = owner_.writeAll(pbase(), pending);
+  setp(space_.data(), space_.data() + space_.size());
+  return ok ? 0 : -1;
+}
+
+OutputFile::OutputFile(const std::string& path) : OutputFile(-1, path) {
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) fail(errno);
+}
+
+OutputFile::OutputFile(int fd, std::string path)
+    : fd_(fd), path_(std::move(path)), buffer_(*this), stream_(&buffer_) {}
+
+OutputFile::~OutputFile() { close(); }
+
+bool OutputFile::writeAll(const char* data, std::size_t size) {
+  if (error_ != 0) return false;
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      fail(n < 0 ? errno : EIO);
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void OutputFile::fail(int error) {
+  if (error_ == 0) error_ = error != 0 ? error : EIO;
+  stream_.setstate(std::ios::badbit);
+}
+
+WriteResult OutputFile::close(bool syncToDisk) {
+  if (fd_ >= 0) {
+    stream_.flush();
+    if (syncToDisk && error_ == 0 && ::fsync(fd_) != 0) fail(errno);
+    if (::close(fd_) != 0 && errno != EINTR) fail(errno);
+    fd_ = -1;
+  }
+  return result();
+}
+
+WriteResult OutputFile::result() const {
+  WriteResult r;
+  r.path = path_;
+  r.ok = error_ == 0;
+  r.systemError = error_;
+  return r;
+}
+
+}  // namespace vendrel

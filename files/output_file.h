@@ -1,0 +1,62 @@
+#pragma once
+// A text output stream on a file of our own, which remembers the system's
+// reason for the first failed write and can force its contents to the disk.
+//
+// Output is buffered and reaches the file only when the buffer fills or the
+// stream is flushed, so callers decide how often a flush happens.
+
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "files/write_result.h"
+
+namespace vendrel {
+
+class OutputFile {
+ public:
+  // Creates or truncates `path`.
+  explicit OutputFile(const std::string& path);
+  // Takes ownership of an open descriptor that writes to `path`.
+  OutputFile(int fd, std::string path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  bool opened() const { return fd_ >= 0; }
+  std::ostream& stream() { return stream_; }
+
+  // Flushes, forces the data to the disk and closes the file. The result
+  // says whether everything written since opening reached it.
+  WriteResult close(bool syncToDisk = false);
+
+  // What went wrong so far, if anything (opening included).
+  WriteResult result() const;
+
+ private:
+  class Buffer : public std::streambuf {
+   public:
+    explicit Buffer(OutputFile& owner);
+
+   protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+
+   private:
+    OutputFile& owner_;
+    std::vector<char> space_;
+  };
+
+  bool writeAll(const char* data, std::size_t size);
+  void fail(int error);
+
+  int fd_ = -1;
+  int error_ = 0;
+  std::string path_;
+  Buffer buffer_;
+  std::ostream stream_;
+};
+
+}  // namespace vendrel
