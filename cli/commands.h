@@ -20,4 +20,7 @@ int infoCommand(std::span<const std::string> args);
 const VerbSpec& runSpec();
 int runCommand(std::span<const std::string> args);
 
+const VerbSpec& renderSpec();
+int renderCommand(std::span<const std::string> args);
+
 }  // namespace vendrel::cli

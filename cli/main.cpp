@@ -16,6 +16,7 @@ const std::vector<Verb>& verbs() {
   static const std::vector<Verb> table = {
       {vendrel::cli::infoSpec(), vendrel::cli::infoCommand},
       {vendrel::cli::runSpec(), vendrel::cli::runCommand},
+      {vendrel::cli::renderSpec(), vendrel::cli::renderCommand},
   };
   return table;
 }

@@ -2,6 +2,8 @@
 // The command line of one verb: a table of the options it accepts, parsed
 // into values and positional arguments.
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <span>
@@ -24,6 +26,16 @@ struct VerbSpec {
   std::string_view summary;
   std::span<const OptionSpec> options;
 };
+
+// Several verbs share rows (the picture options, say): a verb's table is its
+// own rows followed by the shared ones.
+template <std::size_t N, std::size_t M>
+constexpr std::array<OptionSpec, N + M> joinOptions(const OptionSpec (&own)[N], const OptionSpec (&shared)[M]) {
+  std::array<OptionSpec, N + M> rows{};
+  std::copy(own, own + N, rows.begin());
+  std::copy(shared, shared + M, rows.begin() + N);
+  return rows;
+}
 
 class ParsedArgs {
  public:

@@ -1,0 +1,145 @@
+#include "cli/picture_output.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/exit_codes.h"
+#include "display/framing.h"
+#include "display/qt/network_image.h"
+#include "display/qt/offscreen_gui.h"
+
+namespace vendrel::cli {
+
+namespace {
+
+// "A<sep>B" split at the first separator.
+std::optional<std::pair<std::string, std::string>> splitPair(const std::string& text, char separator) {
+  const auto at = text.find(separator);
+  if (at == std::string::npos) return std::nullopt;
+  return std::pair{text.substr(0, at), text.substr(at + 1)};
+}
+
+bool parseSize(const std::string& text, PictureRequest& request) {
+  const auto parts = splitPair(text, 'x');
+  if (!parts) return false;
+  const auto w = parseInteger(parts->first);
+  const auto h = parseInteger(parts->second);
+  if (!w || !h || *w < 1 || *h < 1 || *w > kLargestPictureSide || *h > kLargestPictureSide) return false;
+  request.width = static_cast<int>(*w);
+  request.height = static_cast<int>(*h);
+  return true;
+}
+
+bool parseCenter(const std::string& text, PictureRequest& request) {
+  const auto parts = splitPair(text, ',');
+  if (!parts) return false;
+  const auto x = parseReal(parts->first);
+  const auto y = parseReal(parts->second);
+  if (!x || !y) return false;
+  request.center = PointF{*x, *y};
+  return true;
+}
+
+bool parseScale(const std::string& text, PictureRequest& request) {
+  const auto scale = parseReal(text);
+  if (!scale || !(*scale > 0)) return false;
+  request.scale = *scale;
+  return true;
+}
+
+bool parseSwitch(const std::string& text, int bit, PictureRequest& request) {
+  if (text != "on" && text != "off") return false;
+  request.showFlags = text == "on" ? (request.showFlags | bit) : (request.showFlags & ~bit);
+  return true;
+}
+
+struct ViewOption {
+  std::string_view name;
+  bool (*parse)(const std::string& text, PictureRequest& request);
+  std::string_view expected;
+};
+
+constexpr ViewOption kViewOptions[] = {
+    {"--size", parseSize, "WxH, two whole numbers from 1 to 16384, e.g. 800x600"},
+    {"--center", parseCenter, "X,Y, two real numbers, e.g. 0,-12.5"},
+    {"--scale", parseScale, "a real number of world units per pixel above 0"},
+    {"--signals", [](const std::string& t, PictureRequest& r) { return parseSwitch(t, DRAW_SIGNALS, r); },
+     "on or off"},
+    {"--values", [](const std::string& t, PictureRequest& r) { return parseSwitch(t, DRAW_VALUES, r); },
+     "on or off"},
+};
+
+ViewMapping viewFor(const Network& network, const PictureRequest& request) {
+  ViewMapping view = frameBounds(networkBounds(network), request.width, request.height);
+  if (request.center) {
+    view.centerX = request.center->x;
+    view.centerY = request.center->y;
+  }
+  if (request.scale) view.scale = *request.scale;
+  return view;
+}
+
+int reportWriteFailure(const std::string& path, const char* reason) {
+  std::fprintf(stderr, "vendrel: %s: %s\n", path.c_str(), reason);
+  return kExitFileError;
+}
+
+// Writes all of `bytes`, so that a full disk or a bad directory is reported
+// with the system's reason.
+int writeFile(const std::string& path, const QByteArray& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return reportWriteFailure(path, std::strerror(errno));
+  const std::size_t size = static_cast<std::size_t>(bytes.size());
+  const bool written = std::fwrite(bytes.constData(), 1, size, file) == size;
+  const int writeErrno = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (!written || !closed) return reportWriteFailure(path, std::strerror(written ? errno : writeErrno));
+  return kExitOk;
+}
+
+}  // namespace
+
+std::optional<PictureRequest> pictureRequest(const ParsedArgs& args, std::string& error) {
+  PictureRequest request;
+  for (const ViewOption& option : kViewOptions) {
+    const auto text = args.value(option.name);
+    if (!text) continue;
+    if (!args.has("--png")) {
+      error = std::string(option.name) + " needs --png OUT.png";
+      return std::nullopt;
+    }
+    if (!option.parse(*text, request)) {
+      error = std::string(option.name) + " expects " + std::string(option.expected) + ", not '" + *text + "'";
+      return std::nullopt;
+    }
+  }
+  const auto path = args.value("--png");
+  if (!path) return std::nullopt;
+  if (path->empty()) {
+    error = "--png needs a file name";
+    return std::nullopt;
+  }
+  request.path = *path;
+  return request;
+}
+
+int writePicture(const Network& network, const PictureRequest& request) {
+  const OffscreenGui gui;
+  const ViewMapping view = viewFor(network, request);
+  const QImage image = drawNetworkImage(network, view, request.showFlags);
+  if (image.isNull()) return reportWriteFailure(request.path, "not enough memory for the picture");
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) return reportWriteFailure(request.path, "the picture could not be encoded");
+  if (const int status = writeFile(request.path, png); status != kExitOk) return status;
+  std::printf("picture %s: %dx%d pixels, centre %g,%g, scale %g world units per pixel\n",
+              request.path.c_str(), view.width, view.height, view.centerX, view.centerY, view.scale);
+  return kExitOk;
+}
+
+}  // namespace vendrel::cli

@@ -1,0 +1,44 @@
+#pragma once
+// The picture a verb can write after loading and running a network: the
+// option rows, what they ask for, and writing the PNG.
+
+#include <optional>
+#include <string>
+
+#include "cli/options.h"
+#include "display/draw_mode.h"
+#include "display/view_mapping.h"
+#include "engine/network.h"
+
+namespace vendrel::cli {
+
+// --png, --size, --center, --scale, --signals, --values.
+inline constexpr OptionSpec kPictureOptions[] = {
+    {"--png", "", "OUT.png", "write a picture of the network as a view shows it"},
+    {"--size", "", "WxH", "picture size in pixels (default 800x600)"},
+    {"--center", "", "X,Y", "world point at the middle (default: middle of the network)"},
+    {"--scale", "", "S", "world units per pixel (default: the network fits)"},
+    {"--signals", "", "on|off", "dots showing the side signals (default on)"},
+    {"--values", "", "on|off", "values of non-zero signals beside the dots (default on)"},
+};
+
+inline constexpr int kLargestPictureSide = 16384;
+
+struct PictureRequest {
+  std::string path;
+  int width = 800;
+  int height = 600;
+  std::optional<PointF> center;  // default: middle of the network's extent
+  std::optional<double> scale;   // default: the network fits with a margin
+  int showFlags = DRAW_SIGNALS | DRAW_VALUES;
+};
+
+// The picture the options ask for: nullopt without --png, or with `error`
+// set when a value is malformed or a view option comes without --png.
+std::optional<PictureRequest> pictureRequest(const ParsedArgs& args, std::string& error);
+
+// Draws `network` as asked and writes the PNG. Prints what was written, or
+// the reason it could not be, and returns kExitOk or kExitFileError.
+int writePicture(const Network& network, const PictureRequest& request);
+
+}  // namespace vendrel::cli

@@ -1,0 +1,21 @@
+#pragma once
+// A picture of a network as a view shows it, drawn into an image.
+
+#include <QImage>
+
+#include "display/view_mapping.h"
+#include "engine/network.h"
+
+namespace vendrel {
+
+// Resolution given to pictures, so that label sizes do not depend on the
+// screen of the machine that draws them.
+inline constexpr int kPictureDotsPerInch = 96;
+
+// Paints `network` on a white image of view.width x view.height pixels: all
+// bodies first, then the marks that `showFlags` (DRAW_SIGNALS, DRAW_VALUES)
+// asks for. Returns a null image when the size is not positive or the image
+// cannot be allocated. Text needs a QGuiApplication.
+QImage drawNetworkImage(const Network& network, const ViewMapping& view, int showFlags);
+
+}  // namespace vendrel
