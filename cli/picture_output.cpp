@@ -97,8 +97,10 @@ int writeFile(const std::string& path, const QByteArray& bytes) {
   const bool written = std::fwrite(bytes.constData(), 1, size, file) == size;
   const int writeErrno = errno;
   const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) return reportWriteFailure(path, std::strerror(written ? errno : writeErrno));
-  return kExitOk;
+  if (written && closed) return kExitOk;
+  const int reason = written ? errno : writeErrno;
+  std::remove(path.c_str());  // a truncated PNG is of no use to anyone
+  return reportWriteFailure(path, std::strerror(reason));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QImage>
 
+#include "display/draw_mode.h"
 #include "display/view_mapping.h"
 #include "engine/network.h"
 

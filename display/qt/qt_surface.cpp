@@ -4,17 +4,11 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPen>
-#include <algorithm>
 
 namespace vendrel {
 
 namespace {
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-// Glyphs taller than this are not worth rasterising: such a label is far
-// larger than any screen. Heights are clamped rather than dropped so that a
-// label still shows where it begins.
-constexpr int kLargestTextHeight = 4096;
 }  // namespace
 
 QtSurface::QtSurface(QPainter& painter, Extent clientSize)
@@ -64,7 +58,7 @@ void QtSurface::restoreBrush() {
 
 void QtSurface::drawText(int x, int y, std::string_view text, const TextStyle& style) {
   QFont font(QString::fromUtf8(style.face.data(), static_cast<qsizetype>(style.face.size())));
-  if (style.height > 0) font.setPixelSize(std::min(style.height, kLargestTextHeight));
+  if (style.height > 0) font.setPixelSize(style.height);
   painter_.save();
   painter_.setFont(font);
   painter_.setPen(toQColor(style.colour));

@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,67 @@ TEST_F(Cli, RunPrintsAOneLineSummary) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("iterations 10, nodes 4, links 4"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("iterations/s"), std::string::npos) << r.out;
+}
+
+// Width and height from a PNG's header chunk; {0, 0} if it is not a PNG.
+std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0) {
+    return {0, 0};
+  }
+  const auto be32 = [&](std::size_t at) {
+    unsigned value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST_F(Cli, RenderWritesAPictureOfTheRequestedSize) {
+  const std::string out = dir.file("clock.png");
+  const ToolRun r = tool("render " + example("clock.inp") + " -n 5 --png " + out);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(test::readWholeFile(out)), std::make_pair(800u, 600u));
+  EXPECT_NE(r.out.find("centre 8,8"), std::string::npos) << r.out;
+
+  const ToolRun sized = tool("render " + example("clock.inp") +
+                             " --png " + out + " --size 123x45 --center 1.5,-2 --scale 0.5 --signals off --values on");
+  EXPECT_EQ(sized.status, 0) << sized.err;
+  EXPECT_EQ(pngSize(test::readWholeFile(out)), std::make_pair(123u, 45u));
+  EXPECT_NE(sized.out.find("centre 1.5,-2, scale 0.5"), std::string::npos) << sized.out;
+}
+
+TEST_F(Cli, RenderStatuses) {
+  const std::string clock = example("clock.inp");
+  const std::string out = dir.file("out.png");
+  for (const std::string& args : {"render " + clock, "render --png " + out, "render " + clock + " --png",
+                                 "render " + clock + " --png " + out + " --size 0x10",
+                                 "render " + clock + " --png " + out + " --size 100",
+                                 "render " + clock + " --png " + out + " --size 20000x10",
+                                 "render " + clock + " --png " + out + " --scale 0",
+                                 "render " + clock + " --png " + out + " --scale -2",
+                                 "render " + clock + " --png " + out + " --center 3",
+                                 "render " + clock + " --png " + out + " --values maybe",
+                                 "render " + clock + " --png " + out + " -n -1"}) {
+    const ToolRun r = tool(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << args << ": " << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  const ToolRun missing = tool("render " + dir.file("absent.inp") + " --png " + out);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  const std::string unwritable = dir.file("no-such-dir/out.png");
+  const ToolRun cannotWrite = tool("render " + clock + " --png " + unwritable);
+  EXPECT_EQ(cannotWrite.status, 1);
+  EXPECT_NE(cannotWrite.err.find(unwritable + ": No such file or directory"), std::string::npos) << cannotWrite.err;
+
+  // A file read in part is still drawn, and says so in its status.
+  const std::string partial = dir.write("part.inp", "node a wire 0 0 0 8\nnode b wire 16 zz 0 8\n");
+  const ToolRun r = tool("render " + partial + " --png " + out);
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(pngSize(test::readWholeFile(out)), std::make_pair(800u, 600u));
 }
 
 }  // namespace
