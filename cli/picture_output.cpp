@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "cli/exit_codes.h"
 #include "display/framing.h"
@@ -99,7 +100,9 @@ int writeFile(const std::string& path, const QByteArray& bytes) {
   const bool closed = std::fclose(file) == 0;
   if (written && closed) return kExitOk;
   const int reason = written ? errno : writeErrno;
-  std::remove(path.c_str());  // a truncated PNG is of no use to anyone
+  // A truncated PNG is of no use; devices and pipes are left alone.
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
   return reportWriteFailure(path, std::strerror(reason));
 }
 
@@ -139,6 +142,9 @@ int writePicture(const Network& network, const PictureRequest& request) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) return reportWriteFailure(request.path, "the picture could not be encoded");
   if (const int status = writeFile(request.path, png); status != kExitOk) return status;
+  // When the picture went to standard output or a pipe, stdout is not ours to chat on.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(request.path, ignored)) return kExitOk;
   std::printf("picture %s: %dx%d pixels, centre %g,%g, scale %g world units per pixel\n",
               request.path.c_str(), view.width, view.height, view.centerX, view.centerY, view.scale);
   return kExitOk;
