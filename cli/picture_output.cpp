@@ -2,16 +2,16 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 
 #include "cli/exit_codes.h"
 #include "display/framing.h"
 #include "display/qt/network_image.h"
 #include "display/qt/offscreen_gui.h"
+#include "files/output_file.h"
+#include "files/replacing_file.h"
 
 namespace vendrel::cli {
 
@@ -84,26 +84,30 @@ ViewMapping viewFor(const Network& network, const PictureRequest& request) {
   return view;
 }
 
-int reportWriteFailure(const std::string& path, const char* reason) {
+int reportFailure(const std::string& path, const char* reason) {
   std::fprintf(stderr, "vendrel: %s: %s\n", path.c_str(), reason);
   return kExitFileError;
 }
 
-// Writes all of `bytes`, so that a full disk or a bad directory is reported
-// with the system's reason.
-int writeFile(const std::string& path, const QByteArray& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return reportWriteFailure(path, std::strerror(errno));
-  const std::size_t size = static_cast<std::size_t>(bytes.size());
-  const bool written = std::fwrite(bytes.constData(), 1, size, file) == size;
-  const int writeErrno = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written && closed) return kExitOk;
-  const int reason = written ? errno : writeErrno;
-  // A truncated PNG is of no use; devices and pipes are left alone.
+bool isDeviceOrPipe(const std::string& path) {
   std::error_code ignored;
-  if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
-  return reportWriteFailure(path, std::strerror(reason));
+  const auto status = std::filesystem::status(path, ignored);
+  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+// A picture replaces a file only once it is complete, so a failed write
+// leaves the previous one; devices and pipes are written in place.
+WriteResult writeFile(const std::string& path, const QByteArray& bytes) {
+  const auto size = static_cast<std::streamsize>(bytes.size());
+  if (isDeviceOrPipe(path)) {
+    OutputFile file(path);
+    file.stream().write(bytes.constData(), size);
+    return file.close();
+  }
+  ReplacingFile file(path);
+  if (!file.opened()) return file.openResult();
+  file.stream().write(bytes.constData(), size);
+  return file.commit();
 }
 
 }  // namespace
@@ -136,15 +140,18 @@ int writePicture(const Network& network, const PictureRequest& request) {
   const OffscreenGui gui;
   const ViewMapping view = viewFor(network, request);
   const QImage image = drawNetworkImage(network, view, request.showFlags);
-  if (image.isNull()) return reportWriteFailure(request.path, "not enough memory for the picture");
+  if (image.isNull()) return reportFailure(request.path, "not enough memory for the picture");
   QByteArray png;
   QBuffer buffer(&png);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return reportWriteFailure(request.path, "the picture could not be encoded");
-  if (const int status = writeFile(request.path, png); status != kExitOk) return status;
+  if (!image.save(&buffer, "PNG")) return reportFailure(request.path, "the picture could not be encoded");
+  const WriteResult written = writeFile(request.path, png);
+  if (!written.ok) {
+    std::fprintf(stderr, "vendrel: %s\n", written.describe().c_str());
+    return kExitFileError;
+  }
   // When the picture went to standard output or a pipe, stdout is not ours to chat on.
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(request.path, ignored)) return kExitOk;
+  if (isDeviceOrPipe(request.path)) return kExitOk;
   std::printf("picture %s: %dx%d pixels, centre %g,%g, scale %g world units per pixel\n",
               request.path.c_str(), view.width, view.height, view.centerX, view.centerY, view.scale);
   return kExitOk;
