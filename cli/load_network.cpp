@@ -13,28 +13,33 @@ int usageError(const std::string& verb, const std::string& message) {
   return kExitUsage;
 }
 
-LoadOutcome loadNetwork(const std::string& path, Network& network) {
-  if (fileTypeOf(path) == FileType::Unknown) {
-    std::fprintf(stderr, "vendrel: %s: not a network file (expected a name ending in .inp or .dmp)\n",
-                 path.c_str());
-    return {kExitUsage, false};
-  }
-  const ReadResult result = loadNetworkFile(path, network);
+int reportRead(const ReadResult& result, const std::string& partialNote) {
   for (const std::string& warning : result.warnings) {
     std::fprintf(stderr, "vendrel: warning: %s\n", warning.c_str());
   }
   switch (result.status) {
     case ReadResult::Status::Complete:
-      return {kExitOk, true};
+      return kExitOk;
     case ReadResult::Status::OpenFailed:
       std::fprintf(stderr, "vendrel: %s\n", result.describe().c_str());
-      return {kExitFileError, false};
+      return kExitFileError;
     case ReadResult::Status::Partial:
-      std::fprintf(stderr, "vendrel: warning: %s (reading stopped there; using what was read)\n",
-                   result.describe().c_str());
-      return {kExitPartial, true};
+      std::fprintf(stderr, "vendrel: warning: %s (%s)\n", result.describe().c_str(), partialNote.c_str());
+      return kExitPartial;
   }
-  return {kExitFileError, false};
+  return kExitFileError;
+}
+
+LoadOutcome loadNetwork(const std::string& path, Network& network) {
+  if (fileTypeOf(path) == FileType::Unknown) {
+    std::fprintf(stderr,
+                 "vendrel: %s: not a network file (expected a name ending in .inp or .dmp)\n"
+                 "Try 'vendrel --help'.\n",
+                 path.c_str());
+    return {kExitUsage, false};
+  }
+  const int status = reportRead(loadNetworkFile(path, network), "reading stopped there; using what was read");
+  return {status, status != kExitFileError};
 }
 
 }  // namespace vendrel::cli

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/network.h"
+#include "files/read_result.h"
 
 namespace vendrel::cli {
 
@@ -13,6 +14,11 @@ struct LoadOutcome {
   int exitStatus = 0;   // kExitOk, kExitFileError, kExitUsage or kExitPartial
   bool usable = false;  // the network may be used (complete or partial read)
 };
+
+// Prints what a reader reported: its warnings, and why it stopped if it did
+// (a partial read ends with `partialNote`). Returns kExitOk, kExitFileError
+// (not opened) or kExitPartial.
+int reportRead(const ReadResult& result, const std::string& partialNote);
 
 // Reads `path` by its extension into `network`, printing problems to
 // standard error as "file:line: ..." or "file: reason".

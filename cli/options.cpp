@@ -87,6 +87,14 @@ std::optional<long long> parseInteger(std::string_view text) {
   return value;
 }
 
+std::optional<std::uint64_t> parseWholeNumber(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
 std::optional<double> parseReal(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -63,5 +64,7 @@ std::string verbHelp(const VerbSpec& verb);
 // Strict number parsing for option values: the whole text must be the number.
 std::optional<long long> parseInteger(std::string_view text);
 std::optional<double> parseReal(std::string_view text);
+// Digits only: no sign, no blanks.
+std::optional<std::uint64_t> parseWholeNumber(std::string_view text);
 
 }  // namespace vendrel::cli

@@ -1,22 +1,139 @@
+// vendrel run: the program's main loop without a window. Loads a network,
+// applies scheduled change files, writes animation frames and a final dump.
+
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
 
+#include "cli/change_schedule.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/file_checks.h"
 #include "cli/load_network.h"
 #include "cli/network_summary.h"
 #include "cli/progress_line.h"
+#include "files/animation_file.h"
+#include "files/dump_file.h"
+#include "files/network_loader.h"
+#include "files/output_file.h"
 
 namespace vendrel::cli {
 
 namespace {
 constexpr OptionSpec kRunOptions[] = {
     {"--iterations", "-n", "N", "iterations to run (default 1000)"},
+    {"--save", "", "OUT", "write the network as a dump after the run"},
+    {"--anim", "", "OUT.anm", "write an animation frame every E iterations"},
+    {"--every", "", "E", "iterations per frame, 1..1000000000 (default 3000)"},
+    {"--changes", "", "FILE.rpl[@K]", "apply a change file at count K (default 0, at most N); repeatable"},
     {"--progress", "", "", "show a live progress line on a terminal"},
     {"--help", "-h", "", "show this help"},
 };
 
-constexpr long long kDefaultIterations = 1000;
+constexpr std::uint64_t kDefaultIterations = 1000;
+constexpr long long kDefaultFrameInterval = 3000;
+constexpr long long kMaxFrameInterval = 1000000000;
+
+// What the command line asks for.
+struct RunPlan {
+  std::string input;
+  std::uint64_t iterations = kDefaultIterations;
+  std::optional<std::string> savePath;
+  std::optional<std::string> animPath;
+  std::int32_t frameInterval = kDefaultFrameInterval;
+  std::vector<ScheduledChange> changes;
+  bool progress = false;
+};
+
+using UsageProblem = std::optional<std::string>;
+
+UsageProblem planIterations(const ParsedArgs& args, RunPlan& plan) {
+  const auto text = args.value("--iterations");
+  if (!text) return std::nullopt;
+  const auto n = parseInteger(*text);
+  if (!n || *n < 0) return "-n needs a whole number of iterations, 0 or more";
+  plan.iterations = static_cast<std::uint64_t>(*n);
+  return std::nullopt;
+}
+
+UsageProblem planOutputs(const ParsedArgs& args, RunPlan& plan) {
+  plan.savePath = args.value("--save");
+  plan.animPath = args.value("--anim");
+  if ((plan.savePath && plan.savePath->empty()) || (plan.animPath && plan.animPath->empty())) {
+    return "--save and --anim need a file name";
+  }
+  if (const auto text = args.value("--every")) {
+    if (!plan.animPath) return "--every needs --anim";
+    const auto every = parseInteger(*text);
+    if (!every || *every < 1 || *every > kMaxFrameInterval) return "--every needs a whole number from 1 to 1000000000";
+    plan.frameInterval = static_cast<std::int32_t>(*every);
+  }
+  return std::nullopt;
+}
+
+UsageProblem planChanges(const ParsedArgs& args, RunPlan& plan) {
+  for (const std::string& argument : args.values("--changes")) {
+    ScheduledChange change = parseScheduledChange(argument);
+    if (change.path.empty()) return "--changes needs a file name";
+    if (change.at > plan.iterations) {
+      return "'" + argument + "' is due at count " + std::to_string(change.at) + ", after the last iteration (-n " +
+             std::to_string(plan.iterations) + ")";
+    }
+    plan.changes.push_back(std::move(change));
+  }
+  return std::nullopt;
+}
+
+UsageProblem planRun(const ParsedArgs& args, RunPlan& plan) {
+  if (args.positional.size() != 1) return "expected exactly one FILE";
+  plan.input = args.positional[0];
+  if (fileTypeOf(plan.input) == FileType::Unknown) {
+    return "'" + plan.input + "' is not a network file (expected a name ending in .inp or .dmp)";
+  }
+  plan.progress = args.has("--progress");
+  for (auto step : {planIterations, planOutputs, planChanges}) {
+    if (UsageProblem problem = step(args, plan)) return problem;
+  }
+  return std::nullopt;
+}
+
+int fileError(const std::string& path, int error) {
+  std::fprintf(stderr, "vendrel: %s: %s\n", path.c_str(), std::strerror(error));
+  return kExitFileError;
+}
+
+int reportWrite(const WriteResult& result) {
+  if (result.ok) return kExitOk;
+  std::fprintf(stderr, "vendrel: %s\n", result.describe().c_str());
+  return kExitFileError;
+}
+
+// Files the run needs later are checked now, before any time is spent.
+int checkFilesAhead(const RunPlan& plan) {
+  for (const ScheduledChange& change : plan.changes) {
+    if (const int error = unreadableReason(change.path)) return fileError(change.path, error);
+  }
+  if (plan.savePath) {
+    if (const int error = unwritableReason(*plan.savePath)) return fileError(*plan.savePath, error);
+  }
+  return kExitOk;
+}
+
+// The loop of the simulation thread: due changes, due frame, one iteration.
+int iterate(const RunPlan& plan, Network& network, ChangeSchedule& schedule, OutputFile* anim) {
+  int status = kExitOk;
+  ProgressLine progress(plan.progress, plan.iterations);
+  for (std::uint64_t count = 0; count < plan.iterations; ++count) {
+    progress.update(count);
+    status = worseStatus(status, schedule.applyDue(count, network));
+    if (anim != nullptr) writeFrameIfDue(network, anim->stream(), plan.frameInterval);
+    network.iterate();
+  }
+  progress.finish(plan.iterations);
+  return worseStatus(status, schedule.applyDue(plan.iterations, network));
+}
 
 void printRunSummary(const Network& network, std::uint64_t iterations, double seconds) {
   const NetworkSummary s = summarize(network);
@@ -27,7 +144,7 @@ void printRunSummary(const Network& network, std::uint64_t iterations, double se
 }  // namespace
 
 const VerbSpec& runSpec() {
-  static const VerbSpec spec{"run", "FILE", "Load a network and run it without a window.", kRunOptions};
+  static const VerbSpec spec{"run", "FILE", "Load a network (.inp or .dmp) and run it without a window.", kRunOptions};
   return spec;
 }
 
@@ -39,29 +156,27 @@ int runCommand(std::span<const std::string> args) {
     std::fputs(verbHelp(runSpec()).c_str(), stdout);
     return kExitOk;
   }
-  if (parsed->positional.size() != 1) return usageError("run", "expected exactly one FILE");
-  long long iterations = kDefaultIterations;
-  if (const auto text = parsed->value("--iterations")) {
-    const auto n = parseInteger(*text);
-    if (!n || *n < 0) return usageError("run", "-n needs a whole number of iterations, 0 or more");
-    iterations = *n;
-  }
+  RunPlan plan;
+  if (const UsageProblem problem = planRun(*parsed, plan)) return usageError("run", *problem);
+  if (const int status = checkFilesAhead(plan)) return status;
 
   Network network(32.0, 32.0);
-  const LoadOutcome loaded = loadNetwork(parsed->positional[0], network);
+  const LoadOutcome loaded = loadNetwork(plan.input, network);
   if (!loaded.usable) return loaded.exitStatus;
-
-  const auto total = static_cast<std::uint64_t>(iterations);
-  ProgressLine progress(parsed->has("--progress"), total);
-  const auto start = std::chrono::steady_clock::now();
-  for (std::uint64_t done = 0; done < total; ++done) {
-    progress.update(done);
-    network.iterate();
+  std::unique_ptr<OutputFile> anim;
+  if (plan.animPath) {
+    anim = std::make_unique<OutputFile>(*plan.animPath);
+    if (!anim->opened()) return reportWrite(anim->result());
   }
-  progress.finish(total);
+
+  ChangeSchedule schedule(plan.changes);
+  const auto start = std::chrono::steady_clock::now();
+  int status = worseStatus(loaded.exitStatus, iterate(plan, network, schedule, anim.get()));
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  printRunSummary(network, total, seconds);
-  return loaded.exitStatus;
+  if (anim) status = worseStatus(status, reportWrite(anim->close()));
+  if (plan.savePath) status = worseStatus(status, reportWrite(writeDumpFile(network, *plan.savePath)));
+  printRunSummary(network, plan.iterations, seconds);
+  return status;
 }
 
 }  // namespace vendrel::cli

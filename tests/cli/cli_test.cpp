@@ -1,42 +1,18 @@
 // The vendrel tool end to end: exit statuses, messages and reports.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <utility>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "tests/support/temp_dir.h"
+#include "tests/cli/cli_fixture.h"
 
 namespace vendrel {
 namespace {
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class Cli : public ::testing::Test {
- protected:
-  ToolRun tool(const std::string& args) {
-    const std::string out = dir.file("stdout.txt");
-    const std::string err = dir.file("stderr.txt");
-    const std::string command = std::string(VENDREL_TOOL) + " " + args + " >" + out + " 2>" + err;
-    const int raw = std::system(command.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = test::readWholeFile(out);
-    run.err = test::readWholeFile(err);
-    return run;
-  }
-  static std::string example(const std::string& name) { return std::string(VENDREL_EXAMPLES) + "/" + name; }
-
-  test::TempDir dir;
-};
+using test::Cli;
+using test::ToolRun;
 
 TEST_F(Cli, HelpAndVersion) {
   const ToolRun help = tool("--help");
