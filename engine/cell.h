@@ -51,6 +51,10 @@ class Cell {
 
   // Moves every node once and hands leavers to the adjacent cell.
   void rehome(Network& network);
+
+  // Contacts of each node, in slot order, with the nodes after it in this
+  // cell and every node of the four forward neighbours; then its link forces.
+  void applyContacts();
 };
 
 }  // namespace vendrel

@@ -16,9 +16,23 @@ void Network::movePass() {
   if (iteration % 100 == 0) sweepCells();
 }
 
-void Network::forcePass() {}
+void Network::forcePass() {
+  for (const auto& cell : cells_) cell->applyContacts();
+  // Damping comes after every impulse of every cell.
+  for (const auto& cell : cells_) {
+    for (Node* node : cell->nodes) node->damp();
+  }
+}
 
-void Network::logicPass() { placePending(); }
+void Network::logicPass() {
+  // Probes may create cells as the pass runs (appended, empty), so index
+  // rather than iterate; cells themselves never move in memory.
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    Cell& cell = *cells_[i];
+    for (std::size_t s = 0; s < cell.nodes.size(); ++s) cell.nodes[s]->step(*this, cell);
+  }
+  placePending();
+}
 
 void Network::latchPass() {
   for (const auto& cell : cells_) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/finite.h"
 #include "engine/geometry.h"
 
 namespace vendrel {
@@ -14,6 +15,14 @@ constexpr int kPortDirection[4][4] = {
     {-1, 0, 0, -1},
     {0, -1, 1, 0},
 };
+
+// heading + spin. Where that overflows (two enormous values, as a dump may
+// hold), the same heading up to whole turns, from the reduced parts.
+double turned(double heading, double spin) {
+  const double sum = heading + spin;
+  if (std::isfinite(sum)) return sum;
+  return reduceByWholeTurns(heading) + reduceByWholeTurns(spin);
+}
 
 // The port of b that faces back toward a seen at bearing b from a.
 int facingBackPort(const Node& b, double bearing) {
@@ -51,9 +60,9 @@ void Node::unlinkAll() {
 
 bool Node::move(std::uint32_t iterationNumber) {
   if (static_cast<std::uint32_t>(moveStamp) == iterationNumber) return false;
-  x += vx;
-  y += vy;
-  angle += spin;
+  x = addFinite(x, vx);
+  y = addFinite(y, vy);
+  angle = turned(angle, spin);
   if (angle >= kTwoPi) angle -= kTwoPi;
   if (angle < 0) angle += kTwoPi;
   moveStamp = static_cast<std::int32_t>(iterationNumber);

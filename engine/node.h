@@ -10,6 +10,8 @@
 
 namespace vendrel {
 
+class Cell;
+class Network;
 class Node;
 
 struct Link {
@@ -67,6 +69,21 @@ class Node {
 
   // Publishes the values computed in the logic pass.
   void latch() { signal = nextSignal; }
+
+  // The signal arriving at `port`, from the values latched in the previous
+  // iteration: the partner's port if linked, else the nearest port point of
+  // another node within half this node's size, searched around `cell` (the
+  // cell that holds this node). No side effects.
+  std::int32_t input(int port, const Network& network, const Cell& cell) const;
+
+  // One logic step of this node's kind; `cell` is the cell that holds it.
+  void step(Network& network, Cell& cell);
+
+  // Spring and turning impulses of every linked port (force pass).
+  void linkForces();
+
+  // Damps velocity and spin by 0.9 (force pass, after all impulses).
+  void damp();
 
   // Replaces the kind (clearing the signals if it changes) and turns the node
   // by quarter turns to within pi/4 of quarterTurns * pi/2, moving its links

@@ -1,0 +1,51 @@
+#include "engine/behaviours.h"
+
+#include <array>
+
+#include "engine/node_kind.h"
+
+namespace vendrel {
+
+namespace {
+void nothing(const StepContext&) {}
+
+constexpr std::array<StepFunction, kKindCount> makeStepTable() {
+  std::array<StepFunction, kKindCount> t{};
+  t[kStore] = kinds::store;
+  t[kIns] = nothing;
+  t[kWire] = kinds::wire;
+  t[kNot] = kinds::invert;
+  t[kThrust] = kinds::thrust;
+  t[kFuse] = kinds::fuse;
+  t[kRFuse] = kinds::rfuse;
+  t[kLFuse] = kinds::lfuse;
+  t[kToggle] = kinds::toggle;
+  t[kDelta] = kinds::delta;
+  t[kNDelta] = kinds::ndelta;
+  t[kDetect] = kinds::detect;
+  t[kOr] = kinds::sum;
+  t[kRUnfuse] = kinds::runfuse;
+  t[kLUnfuse] = kinds::lunfuse;
+  t[kCross] = kinds::cross;
+  t[kKeypress] = kinds::keypress;
+  t[kPulse] = kinds::pulse;
+  t[kRSlide] = kinds::rslide;
+  t[kLSlide] = kinds::lslide;
+  t[kCreator] = kinds::creator;
+  t[kMaj] = kinds::majority;
+  t[kNotNot] = kinds::notnot;
+  t[kPush] = kinds::push;
+  t[kEqual] = kinds::equal;
+  return t;
+}
+
+constexpr std::array<StepFunction, kKindCount> kSteps = makeStepTable();
+}  // namespace
+
+void Node::step(Network& network, Cell& cell) {
+  // A dump may carry any code; one outside the table does nothing.
+  if (kind < 0 || kind >= kKindCount) return;
+  kSteps[static_cast<std::size_t>(kind)](StepContext{*this, network, cell});
+}
+
+}  // namespace vendrel

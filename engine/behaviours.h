@@ -1,0 +1,65 @@
+#pragma once
+// The logic step of every node kind, one function per kind, grouped by family:
+// signal kinds (signal_kinds.cpp), pushing kinds (pushing_kinds.cpp), fusing
+// and unfusing kinds (fusing_kinds.cpp), detect and creator
+// (copying_kinds.cpp). Node::step picks one by the kind code (behaviours.cpp).
+//
+// Port 2 (the back) is the main input, port 0 (the front) the main output and
+// the side that faces what a kind acts on; ports 1 and 3 are side inputs or
+// extra outputs. A step writes only its own nextSignal (double buffering), so
+// the order of steps matters only for what kinds do to other nodes.
+
+#include <cstdint>
+
+#include "engine/cell.h"
+#include "engine/network.h"
+#include "engine/node.h"
+
+namespace vendrel {
+
+struct StepContext {
+  Node& node;
+  Network& network;
+  Cell& cell;
+
+  std::int32_t in(int port) const { return node.input(port, network, cell); }
+};
+
+using StepFunction = void (*)(const StepContext&);
+
+namespace kinds {
+
+// Signal kinds.
+void store(const StepContext& c);
+void wire(const StepContext& c);
+void invert(const StepContext& c);  // "not"
+void toggle(const StepContext& c);
+void delta(const StepContext& c);
+void ndelta(const StepContext& c);
+void sum(const StepContext& c);  // "or"
+void cross(const StepContext& c);
+void keypress(const StepContext& c);
+void pulse(const StepContext& c);
+void majority(const StepContext& c);  // "maj"
+void notnot(const StepContext& c);
+void equal(const StepContext& c);
+
+// Pushing kinds.
+void thrust(const StepContext& c);
+void rslide(const StepContext& c);
+void lslide(const StepContext& c);
+void push(const StepContext& c);
+
+// Fusing and unfusing kinds.
+void fuse(const StepContext& c);
+void rfuse(const StepContext& c);
+void lfuse(const StepContext& c);
+void runfuse(const StepContext& c);
+void lunfuse(const StepContext& c);
+
+// Detect and creator.
+void detect(const StepContext& c);
+void creator(const StepContext& c);
+
+}  // namespace kinds
+}  // namespace vendrel
