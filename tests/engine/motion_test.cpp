@@ -1,0 +1,155 @@
+// Contact, link springs, turning and damping in the force pass.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/geometry.h"
+#include "engine/motion.h"
+#include "engine/network.h"
+#include "engine/node_kind.h"
+#include "tests/support/build_network.h"
+
+namespace vendrel {
+namespace {
+
+using test::place;
+
+TEST(Contact, OverlappingNodesArePushedApartOncePerPairWhicheverCellsHoldThem) {
+  // Two nodes of size 8, centres 12 apart: each gets 0.1 * 4^2 = 1.6 along
+  // the line of centres, damped to 1.44. Placements straddle cell borders in
+  // every direction, and each pair is added in both orders.
+  struct Case {
+    double ax, ay, ux, uy;  // first centre, unit direction to the second
+  } cases[] = {
+      {10, 10, 1, 0}, {26, 10, 1, 0}, {26, 26, 0.6, 0.8}, {26, 26, 0.6, -0.8},
+      {10, 26, 0, 1}, {-6, -6, 0.8, 0.6}, {26, 5, -0.6, 0.8},
+  };
+  for (const Case& c : cases) {
+    for (const bool swapped : {false, true}) {
+      Network net;
+      const double bx = c.ax + 12 * c.ux;
+      const double by = c.ay + 12 * c.uy;
+      Node* a = swapped ? nullptr : place(net, kIns, c.ax, c.ay);
+      Node* b = place(net, kIns, bx, by);
+      if (swapped) a = place(net, kIns, c.ax, c.ay);
+      net.forcePass();
+      EXPECT_NEAR(a->vx, -1.44 * c.ux, 1e-12) << c.ax << "," << c.ay << " swapped " << swapped;
+      EXPECT_NEAR(a->vy, -1.44 * c.uy, 1e-12) << c.ax << "," << c.ay << " swapped " << swapped;
+      EXPECT_NEAR(b->vx, 1.44 * c.ux, 1e-12);
+      EXPECT_NEAR(b->vy, 1.44 * c.uy, 1e-12);
+    }
+  }
+}
+
+TEST(Contact, NodesExactlyTouchingFeelNothing) {
+  Network net;
+  Node* a = place(net, kIns, 0, 0);
+  Node* b = place(net, kIns, 16, 0);
+  contact(*a, *b);
+  EXPECT_EQ(a->vx, 0.0);
+  EXPECT_EQ(b->vx, 0.0);
+}
+
+TEST(Contact, LargeNodesInCellsThatAreNotAdjacentDoNotMeet) {
+  Network net;
+  Node* a = place(net, kIns, 1, 1, 0, 40);
+  Node* b = place(net, kIns, 70, 1, 0, 40);  // two cells away
+  net.forcePass();
+  EXPECT_EQ(a->vx, 0.0);
+  EXPECT_EQ(b->vx, 0.0);
+}
+
+TEST(Contact, CoincidentCentresArePushedApartAlongTheXAxis) {
+  Network net;
+  Node* a = place(net, kIns, 5, 5);
+  Node* b = place(net, kIns, 5, 5);
+  net.forcePass();
+  // As if b approached a from +x: 0.1 * 16^2, damped.
+  EXPECT_DOUBLE_EQ(a->vx, -0.9 * 25.6);
+  EXPECT_DOUBLE_EQ(b->vx, 0.9 * 25.6);
+  EXPECT_EQ(a->vy, 0.0);
+  EXPECT_EQ(b->vy, 0.0);
+  for (int i = 0; i < 5; ++i) net.iterate();
+  EXPECT_GE(b->x - a->x, 16.0);
+}
+
+TEST(LinkForces, FlushAlignedPartnersFeelNoForceAndNoTurn) {
+  Network net;
+  Node* a = place(net, kIns, 0, 0);
+  Node* b = place(net, kIns, 16, 0);
+  connect(*a, *b);
+  ASSERT_EQ(a->links[1].partner, b);
+  net.forcePass();
+  for (const Node* n : {a, b}) {
+    EXPECT_EQ(n->vx, 0.0);
+    EXPECT_EQ(n->vy, 0.0);
+    EXPECT_EQ(n->spin, 0.0);
+  }
+}
+
+TEST(LinkForces, TheSpringPullsADriftedPartnerBackFromBothEnds) {
+  Network net;
+  Node* a = place(net, kIns, 0, 0);
+  Node* b = place(net, kIns, 16, 0);
+  connect(*a, *b);
+  b->x = 40;  // drifted away along the link
+  b->signal[3] = 4;
+  // From a's end: 0.04 * ((40 - 16) - 0); from b's end: 0.04 * ((0 + 16) - 40).
+  net.forcePass();
+  EXPECT_DOUBLE_EQ(a->vx, 0.9 * (0.96 + 0.96));
+  EXPECT_DOUBLE_EQ(b->vx, -0.9 * (0.96 + 0.96));
+  EXPECT_EQ(a->input(1, net, *net.cellAt(0, 0, false)), 4);  // still reads its partner
+}
+
+TEST(LinkForces, BothTurningTermsSwingALinkedPortToFaceItsPartner) {
+  Network net;
+  Node* a = place(net, kIns, 0, 0, 0.1);  // port 1 turned 0.1 past b
+  Node* b = place(net, kIns, 16, 0, 0.0);
+  connect(*a, *b);
+  ASSERT_EQ(a->links[1].partner, b);
+  ASSERT_EQ(a->links[1].partnerPort, 3);
+  a->linkForces();
+  // Toward b's centre: 0.05 * -0.1; against b's port: 0.1 * -0.1.
+  EXPECT_NEAR(a->spin, -0.015, 1e-15);
+  b->linkForces();
+  // b's port 3 faces a's centre already; a's port 1 is turned by 0.1.
+  EXPECT_NEAR(b->spin, 0.01, 1e-15);
+}
+
+TEST(Diff, IsTheSignedShortestTurn) {
+  struct Case {
+    double target, current, turn;
+  } cases[] = {
+      {1.0, 0.5, 0.5},
+      {0.5, 1.0, -0.5},
+      {3 * kHalfPi, 0.0, -kHalfPi},
+      {0.0, 3 * kHalfPi, kHalfPi},
+      {kPi, 0.0, kPi},  // exactly half a turn keeps its sign
+      {0.0, kPi, -kPi},
+      {6.0, 0.1, 5.9 - kTwoPi},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(diff(c.target, c.current), c.turn, 1e-15) << c.target << " " << c.current;
+  EXPECT_EQ(diff(kPi, 0.0), kPi);
+  EXPECT_EQ(diff(0.0, kPi), -kPi);
+}
+
+TEST(Damping, ALoneNodeSlowsByATenthPerIteration) {
+  Network net;
+  Node* n = place(net, kIns, 0, 0);
+  n->vx = 1.0;
+  n->vy = -2.0;
+  n->spin = 0.5;
+  net.forcePass();
+  EXPECT_EQ(n->vx, 0.9);
+  EXPECT_EQ(n->vy, -1.8);
+  EXPECT_EQ(n->spin, 0.45);
+  net.iterate();  // iteration 0: no move
+  net.iterate();
+  net.iterate();
+  EXPECT_DOUBLE_EQ(n->x, 0.81 + 0.729);
+  EXPECT_DOUBLE_EQ(n->vx, 0.6561);
+}
+
+}  // namespace
+}  // namespace vendrel
