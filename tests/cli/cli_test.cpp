@@ -133,5 +133,22 @@ TEST_F(Cli, RenderStatuses) {
   EXPECT_EQ(pngSize(test::readWholeFile(out)), std::make_pair(800u, 600u));
 }
 
+TEST_F(Cli, RunWorksOnEveryExample) {
+  int examples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VENDREL_EXAMPLES)) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() != ".inp" && entry.path().extension() != ".dmp") continue;
+    ++examples;
+    const ToolRun r = tool("run -n 300 " + path);
+    EXPECT_EQ(r.status, 0) << path << ": " << r.err;
+    EXPECT_EQ(r.out.rfind("iterations 300, nodes ", 0), 0u) << path << ": " << r.out;
+  }
+  EXPECT_GE(examples, 4);
+  // The count of lit ports is the state after the last iteration: the
+  // blinker's five inverters are all on after an odd number.
+  const ToolRun blink = tool("run -n 3 " + example("blinker.inp"));
+  EXPECT_NE(blink.out.find("iterations 3, nodes 5, links 5, non-zero signals 5, "), std::string::npos) << blink.out;
+}
+
 }  // namespace
 }  // namespace vendrel
