@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "cli/change_schedule.h"
 #include "tests/cli/cli_fixture.h"
@@ -20,6 +23,14 @@ class RunCommand : public test::Cli {
   std::string file(const std::string& name) { return test::readWholeFile(dir.file(name)); }
   bool exists(const std::string& name) { return std::filesystem::exists(dir.file(name)); }
 };
+
+std::vector<std::string> sortedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
 
 TEST(ScheduledChange, SplitsAtTheLastAtOnlyBeforeAWholeNumber) {
   struct Case {
@@ -46,7 +57,11 @@ TEST_F(RunCommand, FramesAndADumpComeOutOfARunAndInfoReadsTheDump) {
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("iterations 10, nodes 4, links 4"), std::string::npos) << r.out;
   const std::string frame = "10 0 0\n9 16 0\n9 16 16\n9 0 16\n-1\n";
-  EXPECT_EQ(file("clock.anm"), frame + frame);  // counts 0 and 5
+  const std::string frames = file("clock.anm");
+  ASSERT_EQ(frames.substr(0, frame.size()), frame);  // count 0
+  // Count 5: the same bodies, but settling by rounding-sized amounts may take
+  // one across the cell border at 0, which changes the walking order.
+  EXPECT_EQ(sortedLines(frames.substr(frame.size())), sortedLines(frame));
 
   const test::ToolRun info = tool("info " + dir.file("clock.dmp"));
   EXPECT_EQ(info.status, 0) << info.err;
