@@ -38,7 +38,9 @@ void contact(Node& a, Node& b) {
   const double dy = b.y - a.y;
   const double d = std::sqrt(dx * dx + dy * dy);
   const double r = a.size + b.size;
-  if (d >= r) return;
+  // Written as "not closer" so that a distance or size that is not a number
+  // (a dump may hold "nan") makes no contact either.
+  if (!(d < r)) return;
   const double k = kContactStiffness * (r - d) * (r - d) / d;
   Push p{k * dx, k * dy};
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = unrepresentablePush(dx, dy, r);

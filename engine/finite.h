@@ -17,10 +17,13 @@ inline constexpr double kLargestFinite = std::numeric_limits<double>::max();
 inline double saturated(double v) { return std::copysign(kLargestFinite, v); }
 
 // a + b, or the largest finite value of the sum's sign where it overflows.
-// Both arguments are finite, so the plain sum can only overflow, never be NaN.
+// Of two finite values the sum can only overflow; it is NaN only where a value
+// was not finite to begin with (a dump may hold "nan" or "inf"), and then the
+// update is dropped so that it cannot spread to `a`.
 inline double addFinite(double a, double b) {
   const double sum = a + b;
-  return std::isfinite(sum) ? sum : saturated(sum);
+  if (std::isfinite(sum)) return sum;
+  return std::isnan(sum) ? a : saturated(sum);
 }
 
 // a - b with the same saturation (a - b and a + (-b) are the same bits).

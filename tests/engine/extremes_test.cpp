@@ -118,5 +118,32 @@ TEST(Extremes, TheSpringOfEnormousNodesPullsAlongTheLinkOnly) {
   EXPECT_EQ(b->vy, -a->vy);
 }
 
+TEST(Extremes, NodesThatAreNotFiniteDoNotSpreadToTheirNeighbours) {
+  // A dump may hold "nan"; such a node stays what it is, but the ordinary
+  // nodes that overlap it or are linked to it are neither poisoned nor flung
+  // away. (An infinite position becomes the largest finite one at the first
+  // move, and then pulls its partner like any far-away node.)
+  const double nan = std::nan("");
+  const double odd[][3] = {{nan, 0, 8}, {0, nan, 8}, {nan, nan, 8}, {0, 0, nan}};
+  for (const auto& o : odd) {
+    Network net;
+    Node* strange = place(net, kIns, 0, 0);
+    Node* linked = place(net, kWire, 16, 0);
+    Node* overlapping = place(net, kWire, 0, 12);
+    connect(*strange, *linked);
+    strange->x = o[0];
+    strange->y = o[1];
+    strange->size = o[2];
+    for (int i = 0; i < 20; ++i) net.iterate();
+    for (const Node* n : {linked, overlapping}) {
+      const std::string what = std::to_string(o[0]) + "," + std::to_string(o[1]) + " size " + std::to_string(o[2]);
+      EXPECT_NEAR(n->x, n == linked ? 16 : 0, 1.0) << what;
+      EXPECT_NEAR(n->y, n == linked ? 0 : 12, 1.0) << what;
+      EXPECT_LT(std::fabs(n->spin), 1.0) << what;
+      EXPECT_TRUE(std::isfinite(n->angle)) << what;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vendrel
