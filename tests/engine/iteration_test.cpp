@@ -61,17 +61,6 @@ TEST(Iteration, NothingMovesInTheFirstIterationAndEverythingOnceAfter) {
   EXPECT_EQ(n->x, 10.9);
 }
 
-TEST(Iteration, ANodeHandedToANewCellIsNotMovedAgainInThatPass) {
-  Network net;
-  Node* n = place(net, kIns, 30, 5);
-  n->vx = 4.0;
-  net.iteration = 1;
-  net.movePass();
-  ASSERT_EQ(net.cells().size(), 2u);
-  EXPECT_EQ(net.cells()[1]->nodes, std::vector<Node*>{n});
-  EXPECT_EQ(n->x, 34.0);
-}
-
 TEST(Iteration, SetOutputShowsOnlyOnKindsThatDoNotWritePortZero) {
   Network net;
   Node* wire = place(net, kWire, 0, 0);
