@@ -56,7 +56,7 @@ void Cell::applyContacts() {
     for (std::size_t k = kFirstForwardNeighbour; k < neighbours.size(); ++k) {
       const Cell* other = neighbours[k];
       if (other == nullptr) continue;
-      // In its own cell a node meets only the nodes from its slot on.
+      // In its own cell a node meets only the nodes in the slots after it.
       const std::size_t first = other == this ? s + 1 : 0;
       for (std::size_t t = first; t < other->nodes.size(); ++t) contact(p, *other->nodes[t]);
     }

@@ -17,10 +17,12 @@ constexpr int kPortDirection[4][4] = {
 };
 
 // heading + spin. Where that overflows (two enormous values, as a dump may
-// hold), the same heading up to whole turns, from the reduced parts.
+// hold), the same heading up to whole turns, from the reduced parts; a spin
+// that is not a number (only a dump can hold one) leaves the heading alone.
 double turned(double heading, double spin) {
   const double sum = heading + spin;
   if (std::isfinite(sum)) return sum;
+  if (std::isnan(sum)) return heading;
   return reduceByWholeTurns(heading) + reduceByWholeTurns(spin);
 }
 
