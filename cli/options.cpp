@@ -79,6 +79,14 @@ std::string verbHelp(const VerbSpec& verb) {
   return text;
 }
 
+std::optional<std::uint64_t> iterationCount(const ParsedArgs& args, std::uint64_t fallback) {
+  const auto text = args.value("--iterations");
+  if (!text) return fallback;
+  const auto n = parseInteger(*text);
+  if (!n || *n < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(*n);
+}
+
 std::optional<long long> parseInteger(std::string_view text) {
   long long value = 0;
   const char* end = text.data() + text.size();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -60,6 +61,11 @@ std::optional<ParsedArgs> parseArgs(const VerbSpec& verb, std::span<const std::s
 
 // The help text of one verb, built from its table.
 std::string verbHelp(const VerbSpec& verb);
+
+// The value of -n/--iterations: `fallback` when it is absent, nullopt when it
+// is not a whole number of 0 or more.
+std::optional<std::uint64_t> iterationCount(const ParsedArgs& args, std::uint64_t fallback);
+inline constexpr std::string_view kIterationCountProblem = "-n needs a whole number of iterations, 0 or more";
 
 // Strict number parsing for option values: the whole text must be the number.
 std::optional<long long> parseInteger(std::string_view text);

@@ -2,11 +2,16 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "cli/exit_codes.h"
+#include "cli/file_checks.h"
 #include "display/framing.h"
 #include "display/qt/network_image.h"
 #include "display/qt/offscreen_gui.h"
@@ -134,6 +139,18 @@ std::optional<PictureRequest> pictureRequest(const ParsedArgs& args, std::string
   }
   request.path = *path;
   return request;
+}
+
+int checkPictureWritable(const PictureRequest& request) {
+  const std::string& path = request.path;
+  // Devices and pipes are written in place; a file is replaced from beside it.
+  int reason = 0;
+  if (!isDeviceOrPipe(path)) {
+    reason = unwritableReason(path);
+  } else if (::access(path.c_str(), W_OK) != 0) {
+    reason = errno;
+  }
+  return reason == 0 ? kExitOk : reportFailure(path, std::strerror(reason));
 }
 
 int writePicture(const Network& network, const PictureRequest& request) {

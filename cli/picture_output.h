@@ -37,6 +37,10 @@ struct PictureRequest {
 // set when a value is malformed or a view option comes without --png.
 std::optional<PictureRequest> pictureRequest(const ParsedArgs& args, std::string& error);
 
+// Checked before a run, so that a picture that cannot be written is found
+// out at once: prints the reason and returns kExitFileError, or kExitOk.
+int checkPictureWritable(const PictureRequest& request);
+
 // Draws `network` as asked and writes the PNG. Prints what was written, or
 // the reason it could not be, and returns kExitOk or kExitFileError.
 int writePicture(const Network& network, const PictureRequest& request);

@@ -33,19 +33,15 @@ int renderCommand(std::span<const std::string> args) {
   const auto picture = pictureRequest(*parsed, error);
   if (!error.empty()) return usageError("render", error);
   if (!picture) return usageError("render", "--png OUT.png is required");
-  long long iterations = 0;
-  if (const auto text = parsed->value("--iterations")) {
-    const auto n = parseInteger(*text);
-    if (!n || *n < 0) return usageError("render", "-n needs a whole number of iterations, 0 or more");
-    iterations = *n;
-  }
+  const auto iterations = iterationCount(*parsed, 0);
+  if (!iterations) return usageError("render", std::string(kIterationCountProblem));
+  if (const int status = checkPictureWritable(*picture)) return status;
 
   Network network(32.0, 32.0);
   const LoadOutcome loaded = loadNetwork(parsed->positional[0], network);
   if (!loaded.usable) return loaded.exitStatus;
-  for (long long done = 0; done < iterations; ++done) network.iterate();
-  const int written = writePicture(network, *picture);
-  return written != kExitOk ? written : loaded.exitStatus;
+  for (std::uint64_t done = 0; done < *iterations; ++done) network.iterate();
+  return worseStatus(loaded.exitStatus, writePicture(network, *picture));
 }
 
 }  // namespace vendrel::cli

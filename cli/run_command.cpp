@@ -1,5 +1,6 @@
 // vendrel run: the program's main loop without a window. Loads a network,
-// applies scheduled change files, writes animation frames and a final dump.
+// applies scheduled change files, writes animation frames, a final dump and
+// a final picture.
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "cli/file_checks.h"
 #include "cli/load_network.h"
 #include "cli/network_summary.h"
+#include "cli/picture_output.h"
 #include "cli/progress_line.h"
 #include "files/animation_file.h"
 #include "files/dump_file.h"
@@ -22,7 +24,7 @@
 namespace vendrel::cli {
 
 namespace {
-constexpr OptionSpec kRunOptions[] = {
+constexpr OptionSpec kRunOwnOptions[] = {
     {"--iterations", "-n", "N", "iterations to run (default 1000)"},
     {"--save", "", "OUT", "write the network as a dump after the run"},
     {"--anim", "", "OUT.anm", "write an animation frame every E iterations"},
@@ -31,6 +33,7 @@ constexpr OptionSpec kRunOptions[] = {
     {"--progress", "", "", "show a live progress line on a terminal"},
     {"--help", "-h", "", "show this help"},
 };
+constexpr auto kRunOptions = joinOptions(kRunOwnOptions, kPictureOptions);
 
 constexpr std::uint64_t kDefaultIterations = 1000;
 constexpr long long kDefaultFrameInterval = 3000;
@@ -44,17 +47,16 @@ struct RunPlan {
   std::optional<std::string> animPath;
   std::int32_t frameInterval = kDefaultFrameInterval;
   std::vector<ScheduledChange> changes;
+  std::optional<PictureRequest> picture;  // drawn after the run
   bool progress = false;
 };
 
 using UsageProblem = std::optional<std::string>;
 
 UsageProblem planIterations(const ParsedArgs& args, RunPlan& plan) {
-  const auto text = args.value("--iterations");
-  if (!text) return std::nullopt;
-  const auto n = parseInteger(*text);
-  if (!n || *n < 0) return "-n needs a whole number of iterations, 0 or more";
-  plan.iterations = static_cast<std::uint64_t>(*n);
+  const auto n = iterationCount(args, kDefaultIterations);
+  if (!n) return std::string(kIterationCountProblem);
+  plan.iterations = *n;
   return std::nullopt;
 }
 
@@ -70,6 +72,13 @@ UsageProblem planOutputs(const ParsedArgs& args, RunPlan& plan) {
     if (!every || *every < 1 || *every > kMaxFrameInterval) return "--every needs a whole number from 1 to 1000000000";
     plan.frameInterval = static_cast<std::int32_t>(*every);
   }
+  return std::nullopt;
+}
+
+UsageProblem planPicture(const ParsedArgs& args, RunPlan& plan) {
+  std::string problem;
+  plan.picture = pictureRequest(args, problem);
+  if (!problem.empty()) return problem;
   return std::nullopt;
 }
 
@@ -93,7 +102,7 @@ UsageProblem planRun(const ParsedArgs& args, RunPlan& plan) {
     return "'" + plan.input + "' is not a network file (expected a name ending in .inp or .dmp)";
   }
   plan.progress = args.has("--progress");
-  for (auto step : {planIterations, planOutputs, planChanges}) {
+  for (auto step : {planIterations, planOutputs, planPicture, planChanges}) {
     if (UsageProblem problem = step(args, plan)) return problem;
   }
   return std::nullopt;
@@ -118,6 +127,7 @@ int checkFilesAhead(const RunPlan& plan) {
   if (plan.savePath) {
     if (const int error = unwritableReason(*plan.savePath)) return fileError(*plan.savePath, error);
   }
+  if (plan.picture) return checkPictureWritable(*plan.picture);
   return kExitOk;
 }
 
@@ -175,6 +185,7 @@ int runCommand(std::span<const std::string> args) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (anim) status = worseStatus(status, reportWrite(anim->close()));
   if (plan.savePath) status = worseStatus(status, reportWrite(writeDumpFile(network, *plan.savePath)));
+  if (plan.picture) status = worseStatus(status, writePicture(network, *plan.picture));
   printRunSummary(network, plan.iterations, seconds);
   return status;
 }

@@ -133,6 +133,26 @@ TEST_F(Cli, RenderStatuses) {
   EXPECT_EQ(pngSize(test::readWholeFile(out)), std::make_pair(800u, 600u));
 }
 
+TEST_F(Cli, RunDrawsThePictureAfterTheRun) {
+  const std::string clock = example("clock.inp");
+  const std::string out = dir.file("after.png");
+  const ToolRun r = tool("run -n 3 " + clock + " --png " + out + " --size 64x48 --scale 1");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(pngSize(test::readWholeFile(out)), std::make_pair(64u, 48u));
+  EXPECT_NE(r.out.find("iterations 3"), std::string::npos) << r.out;
+
+  const ToolRun noPicture = tool("run -n 3 " + clock + " --size 64x48");
+  EXPECT_EQ(noPicture.status, 2);
+  EXPECT_NE(noPicture.err.find("--size needs --png"), std::string::npos) << noPicture.err;
+
+  // A picture that cannot be written is found out before the run.
+  const std::string dump = dir.file("never.dmp");
+  const ToolRun cannotWrite = tool("run -n 3 " + clock + " --save " + dump + " --png " + dir.file("no/dir.png"));
+  EXPECT_EQ(cannotWrite.status, 1);
+  EXPECT_NE(cannotWrite.err.find("no/dir.png: No such file or directory"), std::string::npos) << cannotWrite.err;
+  EXPECT_FALSE(std::filesystem::exists(dump));
+}
+
 TEST_F(Cli, RunWorksOnEveryExample) {
   int examples = 0;
   for (const auto& entry : std::filesystem::directory_iterator(VENDREL_EXAMPLES)) {
