@@ -1,0 +1,171 @@
+#include "app/vendrelapp_doc.h"
+
+#include <algorithm>
+
+#include "files/animation_file.h"
+#include "files/change_file.h"
+#include "files/dump_file.h"
+#include "files/network_loader.h"
+
+namespace vendrel {
+
+CVendrelappDoc::CVendrelappDoc() : CVendrelappDoc(Options{}) {}
+
+CVendrelappDoc::CVendrelappDoc(Options options) : m_options(std::move(options)) { StartThread(); }
+
+CVendrelappDoc::~CVendrelappDoc() {
+  StopThread();
+  m_pAnimStream.reset();
+  // m_network goes with the members, after the thread has been joined.
+}
+
+bool CVendrelappDoc::StartThread() {
+  StopThread();
+  m_bRun.store(1);
+  m_bPause.store(1);
+  m_bStepGate.store(1);
+  m_bPausedAck.store(0);
+  m_bFinished.store(0);
+  m_bOutOfPark.store(0);
+  m_pAnimStream.reset();
+  m_nFrameInterval = kDefaultFrameInterval;
+  m_threadError.clear();
+
+  // A thread that never runs would leave StopThread and BeginPause waiting
+  // for it; the failure is kept so that opening can refuse the document.
+  auto body = [this] { SimulationThreadProc(); };
+  try {
+    m_hThread = m_options.startThread ? m_options.startThread(body) : std::thread(body);
+  } catch (const std::system_error& e) {
+    m_threadError = e.code();
+    return false;
+  }
+  if (!m_hThread.joinable()) {
+    m_threadError = std::make_error_code(std::errc::resource_unavailable_try_again);
+    return false;
+  }
+  return true;
+}
+
+void CVendrelappDoc::StopThread() {
+  if (!m_hThread.joinable()) return;
+  m_bRun.store(0);
+  m_bPause.store(0);  // releases a parked thread, which then ends at once
+  // join() returns after the thread's last act, storing m_bFinished.
+  m_hThread.join();
+}
+
+void CVendrelappDoc::SimulationThreadProc() {
+  while (m_bRun.load() != 0) {
+    Park();
+    if (m_bRun.load() == 0) break;  // released only to end
+    std::ostream* stream = m_pAnimStream.get();
+    m_bStepGate.store(1);
+    if (m_options.leavingPark) m_options.leavingPark();
+    m_bPausedAck.store(0);
+    if (stream != nullptr) writeFrameIfDue(m_network, *stream, m_nFrameInterval);
+    m_network.iterate();
+    m_bOutOfPark.store(0);
+  }
+  m_bFinished.store(1);
+}
+
+void CVendrelappDoc::Park() {
+  for (;;) {
+    while (m_bPause.load() != 0 && m_bStepGate.load() != 0) {
+      m_bPausedAck.store(1);
+      IdleInPark();
+    }
+    // Announce the departure, then look again: a BeginPause that read
+    // m_bOutOfPark 0 before this store has set the pause and seen the gate
+    // closed, and this re-check is bound to see both.
+    m_bOutOfPark.store(1);
+    if (m_bPause.load() == 0 || m_bStepGate.load() == 0) return;
+    m_bOutOfPark.store(0);
+  }
+}
+
+void CVendrelappDoc::IdleInPark() const {
+  if (m_options.parkPoll.count() > 0) {
+    std::this_thread::sleep_for(m_options.parkPoll);
+  } else {
+    std::this_thread::yield();
+  }
+}
+
+bool CVendrelappDoc::BeginPause() {
+  if (!IsThreadRunning()) return false;  // nobody else touches the network
+  bool owns = false;
+  if (m_bPause.load() == 0) {
+    m_bPause.store(1);
+    owns = true;
+  }
+  // The order of the three reads is what makes the acknowledgement fresh;
+  // see the design notes in the header.
+  while (!(m_bStepGate.load() != 0 && m_bOutOfPark.load() == 0 && m_bPausedAck.load() != 0)) {
+    std::this_thread::yield();
+  }
+  return owns;
+}
+
+void CVendrelappDoc::EndPause(bool ownsPause) {
+  if (!ownsPause || !IsThreadRunning()) return;
+  const std::int32_t ack = m_bPausedAck.load();
+  m_bPause.store(0);
+  // Wait until the thread has left the park, so that a running simulation
+  // gets at least one iteration between two brackets.
+  if (ack == 1) {
+    while (m_bPausedAck.load() == 1) std::this_thread::yield();
+  }
+}
+
+bool CVendrelappDoc::OnNewDocument() {
+  if (!Document::OnNewDocument()) return false;
+  StopThread();
+  m_pAnimStream.reset();
+  return StartThread();
+}
+
+bool CVendrelappDoc::OnOpenDocument(const std::string& path) {
+  if (!IsThreadRunning()) return false;
+  SetModifiedFlag(true);
+  {
+    // The shell opens into a fresh document whose thread has never been
+    // released, so this bracket changes no flag and waits at most for the
+    // thread's first poll; it keeps the load safe on any document.
+    PauseScope hold(*this);
+    m_lastRead = loadNetworkFile(path, m_network);
+  }
+  SetModifiedFlag(false);
+  return m_lastRead.opened();
+}
+
+bool CVendrelappDoc::OnSaveDocument(const std::string& path) {
+  {
+    PauseScope hold(*this);
+    m_lastWrite = writeDumpFile(m_network, path);
+  }
+  if (m_lastWrite.ok) SetModifiedFlag(false);
+  return m_lastWrite.ok;
+}
+
+ReadResult CVendrelappDoc::ApplyChanges(const std::string& path) {
+  PauseScope hold(*this);
+  return applyChangeFile(path, m_network);
+}
+
+bool CVendrelappDoc::SetAnimation(std::unique_ptr<std::ostream> stream, std::int32_t interval) {
+  PauseScope hold(*this);
+  m_pAnimStream.reset();  // closes the previous file before a new one is kept
+  if (stream && stream->good()) m_pAnimStream = std::move(stream);
+  // The frame test divides by the interval.
+  m_nFrameInterval = std::clamp(interval, std::int32_t{1}, kMaxFrameInterval);
+  return m_pAnimStream != nullptr;
+}
+
+CVendrelappDoc::RunFlags CVendrelappDoc::Flags() const {
+  return RunFlags{m_bRun.load(), m_bPause.load(), m_bStepGate.load(), m_bPausedAck.load(),
+                  m_bFinished.load()};
+}
+
+}  // namespace vendrel

@@ -1,0 +1,176 @@
+// Hammers run control, the pause bracket, saving and the animation switch
+// from the calling thread while the simulation thread runs, and checks inside
+// every bracket that nothing moves while it is held. The thread polls its
+// park without sleeping here, so that it leaves and re-enters the park as
+// often as possible and the moments just after a release by Go or Step are
+// met many times. Run it under ThreadSanitizer as well (see the README).
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "app/vendrelapp_doc.h"
+#include "tests/app/doc_test_helpers.h"
+#include "tests/support/temp_dir.h"
+
+namespace vendrel {
+namespace {
+
+using test::addDriftingNodes;
+using test::networkHash;
+
+enum class Op { Go, Stop, Step, Bracket, Save, Animate };
+
+// Brackets are the point of the exercise; saving touches the disk and is rarer.
+constexpr Op kOpTable[] = {Op::Go,      Op::Go,      Op::Stop,    Op::Stop, Op::Step,
+                           Op::Step,    Op::Step,    Op::Bracket, Op::Bracket, Op::Bracket,
+                           Op::Bracket, Op::Bracket, Op::Animate};
+constexpr int kCycles = 20000;
+constexpr int kSaveEvery = 97;
+
+// What the test knows of the run from the commands it gave.
+struct RunModel {
+  bool paused = true;
+  std::optional<std::uint32_t> count;  // exact count, known while paused
+  int stepsSince = 0;                  // Steps given since the count was known
+};
+
+struct Tally {
+  int owned = 0;
+  int notOwned = 0;
+  int stepsChecked = 0;
+  int moved = 0;  // brackets in which the network or the stream changed
+};
+
+class Hammer {
+ public:
+  explicit Hammer(const std::string& savePath) : savePath_(savePath) {
+    CVendrelappDoc::Options options;
+    options.parkPoll = std::chrono::microseconds{0};
+    options.leavingPark = [this] { linger(); };
+    doc_ = std::make_unique<CVendrelappDoc>(options);
+    CVendrelappDoc::PauseScope hold(*doc_);
+    addDriftingNodes(doc_->GetNetwork(), 6);
+  }
+  // The thread calls back into this object: end it first.
+  ~Hammer() { doc_.reset(); }
+
+  void apply(Op op) {
+    switch (op) {
+      case Op::Go:
+        doc_->OnRunGo();
+        model_ = RunModel{false, std::nullopt, 0};
+        break;
+      case Op::Stop:
+        doc_->OnRunStop();
+        model_ = RunModel{true, std::nullopt, 0};  // the iteration under way may still end
+        break;
+      case Op::Step:
+        doc_->OnRunStep();
+        if (model_.paused) ++model_.stepsSince;
+        break;
+      case Op::Bracket:
+        heldBracket();
+        break;
+      case Op::Save:
+        EXPECT_TRUE(doc_->OnSaveDocument(savePath_)) << doc_->LastWriteResult().describe();
+        break;
+      case Op::Animate:
+        switchAnimation();
+        break;
+    }
+  }
+
+  const Tally& tally() const { return tally_; }
+  CVendrelappDoc& doc() { return *doc_; }
+
+ private:
+  // Runs on the simulation thread: stays a while, every other time, in the
+  // moment just after a release, so that brackets begun then are common.
+  // Only widens that moment; no check depends on how long it lasts.
+  void linger() {
+    if (lingerTurn_++ % 2 != 0) return;
+    for (int i = 0; i < 50; ++i) std::this_thread::yield();
+  }
+
+  std::size_t streamSize() const { return stream_ != nullptr ? stream_->str().size() : 0; }
+
+  void heldBracket() {
+    const bool owns = doc_->BeginPause();
+    EXPECT_EQ(owns, !model_.paused);
+    (owns ? tally_.owned : tally_.notOwned)++;
+    const Network& net = doc_->GetNetwork();
+    const std::uint64_t hash = networkHash(net);
+    const std::size_t written = streamSize();
+    for (int spin = 0; spin < 4; ++spin) {
+      std::this_thread::yield();
+      if (networkHash(net) != hash || streamSize() != written) {
+        ++tally_.moved;
+        break;
+      }
+    }
+    checkSteps(net.iteration);
+    doc_->EndPause(owns);
+  }
+
+  // While paused, each Step is one iteration; Steps given before the thread
+  // takes the first may merge, so a run of them gives at least one.
+  void checkSteps(std::uint32_t count) {
+    if (!model_.paused) return;
+    if (model_.count && model_.stepsSince > 0) {
+      EXPECT_GE(count, *model_.count + 1);
+      EXPECT_LE(count, *model_.count + static_cast<std::uint32_t>(model_.stepsSince));
+      if (model_.stepsSince == 1) {
+        EXPECT_EQ(count, *model_.count + 1);
+      }
+      ++tally_.stepsChecked;
+    } else if (model_.count) {
+      EXPECT_EQ(count, *model_.count) << "a paused network moved between brackets";
+    }
+    model_.count = count;
+    model_.stepsSince = 0;
+  }
+
+  void switchAnimation() {
+    const std::int32_t interval = 1 + static_cast<std::int32_t>(rng_() % 3);
+    if (rng_() % 2 == 0) {
+      auto out = std::make_unique<std::ostringstream>();
+      std::ostringstream* raw = out.get();
+      EXPECT_TRUE(doc_->SetAnimation(std::move(out), interval));
+      stream_ = raw;
+    } else {
+      EXPECT_FALSE(doc_->SetAnimation(nullptr, interval));
+      stream_ = nullptr;
+    }
+  }
+
+  std::string savePath_;
+  std::unique_ptr<CVendrelappDoc> doc_;
+  std::ostringstream* stream_ = nullptr;  // owned by the document
+  RunModel model_;
+  Tally tally_;
+  std::mt19937 rng_{20240611};
+  unsigned lingerTurn_ = 0;  // simulation thread only
+};
+
+TEST(PauseBracketStress, NothingMovesWhileABracketIsHeld) {
+  test::TempDir dir;
+  Hammer hammer(dir.file("stress.dmp"));
+  std::mt19937 rng(7);
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    hammer.apply(cycle % kSaveEvery == 0 ? Op::Save : kOpTable[rng() % std::size(kOpTable)]);
+  }
+  const Tally& t = hammer.tally();
+  EXPECT_EQ(t.moved, 0);
+  // The run must have covered the paths it is meant to exercise.
+  EXPECT_GT(t.owned, 1000);
+  EXPECT_GT(t.notOwned, 1000);
+  EXPECT_GT(t.stepsChecked, 500);
+  EXPECT_GT(test::iterationCount(hammer.doc()), 1000u);
+}
+
+}  // namespace
+}  // namespace vendrel
