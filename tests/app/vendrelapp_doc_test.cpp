@@ -339,7 +339,7 @@ TEST(DocumentLifecycle, ClosingRunningDocumentsLeavesEveryFrameWhole) {
     }
     const std::string text = readWholeFile(path);
     const std::size_t frames = linesEqualTo(text, "-1");
-    EXPECT_GE(frames, 2u);
+    ASSERT_GE(frames, 2u);
     EXPECT_EQ(lineCount(text), frames * 4) << "a frame was cut short";
     EXPECT_EQ(text.substr(text.size() - 3), "-1\n");
   }
