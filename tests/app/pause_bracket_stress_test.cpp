@@ -28,7 +28,7 @@ enum class Op { Go, Stop, Step, Bracket, Save, Animate };
 constexpr Op kOpTable[] = {Op::Go,      Op::Go,      Op::Stop,    Op::Stop, Op::Step,
                            Op::Step,    Op::Step,    Op::Bracket, Op::Bracket, Op::Bracket,
                            Op::Bracket, Op::Bracket, Op::Animate};
-constexpr int kCycles = 20000;
+constexpr int kCycles = 60000;
 constexpr int kSaveEvery = 97;
 
 // What the test knows of the run from the commands it gave.
