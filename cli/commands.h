@@ -23,4 +23,7 @@ int runCommand(std::span<const std::string> args);
 const VerbSpec& renderSpec();
 int renderCommand(std::span<const std::string> args);
 
+const VerbSpec& genSpec();
+int genCommand(std::span<const std::string> args);
+
 }  // namespace vendrel::cli

@@ -17,6 +17,7 @@ const std::vector<Verb>& verbs() {
       {vendrel::cli::infoSpec(), vendrel::cli::infoCommand},
       {vendrel::cli::runSpec(), vendrel::cli::runCommand},
       {vendrel::cli::renderSpec(), vendrel::cli::renderCommand},
+      {vendrel::cli::genSpec(), vendrel::cli::genCommand},
   };
   return table;
 }

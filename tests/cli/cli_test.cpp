@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "files/network_generator.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace vendrel {
@@ -168,6 +169,37 @@ TEST_F(Cli, RunWorksOnEveryExample) {
   // blinker's five inverters are all on after an odd number.
   const ToolRun blink = tool("run -n 3 " + example("blinker.inp"));
   EXPECT_NE(blink.out.find("iterations 3, nodes 5, links 5, non-zero signals 5, "), std::string::npos) << blink.out;
+}
+
+TEST_F(Cli, GenWritesTheGeneratedScriptToStandardOutput) {
+  const ToolRun r = tool("gen --family mixed --nodes 300 --seed 9");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, generatedNetwork(NetworkFamily::Mixed, 300, 9));
+  EXPECT_EQ(tool("gen -f lattice -n 300").out, generatedNetwork(NetworkFamily::Lattice, 300, 1));
+
+  const ToolRun info = tool("info " + dir.write("gen.inp", tool("gen -f crowd -n 77").out));
+  EXPECT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("nodes:   77\n"), std::string::npos) << info.out;
+
+  const ToolRun help = tool("gen --help");
+  for (const char* family : {"lattice", "crowd", "mixed"}) EXPECT_NE(help.out.find(family), std::string::npos);
+  EXPECT_NE(tool("--help").out.find("vendrel gen"), std::string::npos);
+}
+
+TEST_F(Cli, GenStatuses) {
+  for (const char* args : {"gen", "gen -f", "gen -f grid", "gen -f mixed -n -1", "gen -f mixed -n 100000001",
+                           "gen -f mixed -n 1e3", "gen -f mixed -s x", "gen -f mixed out.inp"}) {
+    const ToolRun r = tool(args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.err.find("--help"), std::string::npos) << args << ": " << r.err;
+    EXPECT_TRUE(r.out.empty()) << args;
+  }
+  // A script that cannot be written in full is a failure.
+  const std::string err = dir.file("full.txt");
+  const int raw = std::system((std::string(VENDREL_TOOL) + " gen -f lattice -n 5000 >/dev/full 2>" + err).c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 1) << raw;
+  EXPECT_NE(test::readWholeFile(err).find("standard output: No space left on device"), std::string::npos)
+      << test::readWholeFile(err);
 }
 
 }  // namespace

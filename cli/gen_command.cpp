@@ -1,0 +1,89 @@
+// vendrel gen: writes a generated network as an input script to standard
+// output.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/load_network.h"
+#include "files/network_generator.h"
+#include "files/output_file.h"
+
+namespace vendrel::cli {
+
+namespace {
+constexpr OptionSpec kGenOptions[] = {
+    {"--family", "-f", "F", "lattice, crowd or mixed (required)"},
+    {"--nodes", "-n", "N", "number of nodes, 0..100000000 (default 1000)"},
+    {"--seed", "-s", "S", "seed of the pseudo-random choices, 0..2^64-1 (default 1)"},
+    {"--help", "-h", "", "show this help"},
+};
+
+constexpr std::uint64_t kDefaultNodes = 1000;
+constexpr std::uint64_t kMaxNodes = 100000000;
+
+constexpr std::string_view kFamilies =
+    "Families (spacing in plane units, every node of size 8):\n"
+    "  lattice  logic loops on a square grid (spacing 16): linked chains of wires,\n"
+    "           nots, deltas, crosses and gates that read the rows beside them\n"
+    "  crowd    overlapping bodies (spacing 14): thrusters and pushers driven by\n"
+    "           linked nots, linked pairs that pull and turn, loose bodies\n"
+    "  mixed    every kind, about one node per 18 by 18, most ports unlinked;\n"
+    "           fed creators, fusers and unfusers, constant sources\n"
+    "The same family, N and S always give the same script.\n";
+}  // namespace
+
+const VerbSpec& genSpec() {
+  static const VerbSpec spec{"gen", "--family F",
+                             "Write a generated network of N nodes as an input script to standard output.",
+                             kGenOptions};
+  return spec;
+}
+
+int genCommand(std::span<const std::string> args) {
+  std::string error;
+  const auto parsed = parseArgs(genSpec(), args, error);
+  if (!parsed) return usageError("gen", error);
+  if (parsed->has("--help")) {
+    std::fputs((verbHelp(genSpec()) + std::string(kFamilies)).c_str(), stdout);
+    return kExitOk;
+  }
+  if (!parsed->positional.empty()) return usageError("gen", "unexpected argument '" + parsed->positional[0] + "'");
+  const auto familyName = parsed->value("--family");
+  if (!familyName) return usageError("gen", "--family F is required (lattice, crowd or mixed)");
+  const auto family = networkFamilyNamed(*familyName);
+  if (!family) return usageError("gen", "unknown family '" + *familyName + "' (lattice, crowd or mixed)");
+  std::uint64_t nodes = kDefaultNodes;
+  if (const auto text = parsed->value("--nodes")) {
+    const auto n = parseWholeNumber(*text);
+    if (!n || *n > kMaxNodes) return usageError("gen", "--nodes needs a whole number from 0 to 100000000");
+    nodes = *n;
+  }
+  std::uint64_t seed = 1;
+  if (const auto text = parsed->value("--seed")) {
+    const auto s = parseWholeNumber(*text);
+    if (!s) return usageError("gen", "--seed needs a whole number from 0 to 18446744073709551615");
+    seed = *s;
+  }
+
+  std::fflush(stdout);
+  const int fd = ::dup(STDOUT_FILENO);
+  if (fd < 0) {
+    std::fprintf(stderr, "vendrel gen: standard output: %s\n", std::strerror(errno));
+    return kExitFileError;
+  }
+  OutputFile out(fd, "standard output");
+  writeGeneratedNetwork(*family, nodes, seed, out.stream());
+  const WriteResult written = out.close();
+  if (!written.ok) {
+    std::fprintf(stderr, "vendrel gen: %s\n", written.describe().c_str());
+    return kExitFileError;
+  }
+  return kExitOk;
+}
+
+}  // namespace vendrel::cli

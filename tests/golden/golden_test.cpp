@@ -1,0 +1,147 @@
+// Generated networks of every family after 1000 iterations, pinned: the
+// script the generator writes, the exact state of the network afterwards
+// (every bit of every field) and the dump it saves. Any change to the
+// generator, to the order of work or to a single floating-point operation of
+// the engine shows up here. The small networks' dumps are kept in full beside
+// this file (made with `vendrel gen -f F -n 150 -s 1 > F.inp` and
+// `vendrel run F.inp -n 1000 --save F-150.dmp`), so that a difference can be
+// read.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "files/dump_file.h"
+#include "files/input_file.h"
+#include "files/network_generator.h"
+#include "tests/support/network_state.h"
+#include "tests/support/sha256.h"
+#include "tests/support/temp_dir.h"
+
+namespace vendrel {
+namespace {
+
+constexpr int kIterations = 1000;
+
+struct Pinned {
+  std::uint64_t nodes;
+  std::uint64_t seed;
+  const char* script;  // SHA-256 of the generated script
+  const char* state;   // of the exact state after kIterations
+  const char* dump;    // of the dump saved then
+};
+
+struct Outcome {
+  std::string script;
+  std::string state;
+  std::string dump;
+};
+
+Outcome runGenerated(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed) {
+  Outcome run;
+  run.script = generatedNetwork(family, nodes, seed);
+  test::TempDir dir;
+  Network network;
+  const ReadResult read = readInputFile(dir.write("net.inp", run.script), network);
+  EXPECT_TRUE(read.complete()) << read.describe();
+  EXPECT_EQ(network.nodeCount(), nodes);
+  for (int i = 0; i < kIterations; ++i) network.iterate();
+  run.state = test::exactState(network);
+  std::ostringstream dump;
+  writeDump(network, dump);
+  run.dump = std::move(dump).str();
+  return run;
+}
+
+// The first line where two texts differ, for a readable failure.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+  std::istringstream e(expected);
+  std::istringstream a(actual);
+  std::string le;
+  std::string la;
+  for (int line = 1;; ++line) {
+    const bool moreE = static_cast<bool>(std::getline(e, le));
+    const bool moreA = static_cast<bool>(std::getline(a, la));
+    if (!moreE && !moreA) return "no difference";
+    if (le != la || moreE != moreA) {
+      return "line " + std::to_string(line) + ": expected '" + (moreE ? le : "<end>") + "', got '" +
+             (moreA ? la : "<end>") + "'";
+    }
+  }
+}
+
+class Golden : public ::testing::TestWithParam<NetworkFamily> {};
+
+TEST_P(Golden, SmallNetworkDumpsExactlyAsKept) {
+  const NetworkFamily family = GetParam();
+  const std::string kept =
+      test::readWholeFile(std::string(VENDREL_GOLDEN) + "/" + std::string(nameOf(family)) + "-150.dmp");
+  ASSERT_FALSE(kept.empty());
+  const Outcome run = runGenerated(family, 150, 1);
+  EXPECT_TRUE(run.dump == kept) << firstDifference(kept, run.dump);
+}
+
+const Pinned& pinnedFor(NetworkFamily family, int which);
+
+TEST_P(Golden, LargerNetworksGiveThePinnedBits) {
+  const NetworkFamily family = GetParam();
+  for (int which = 0; which < 2; ++which) {
+    const Pinned& pinned = pinnedFor(family, which);
+    const Outcome run = runGenerated(family, pinned.nodes, pinned.seed);
+    const std::string what = std::string(nameOf(family)) + " " + std::to_string(pinned.nodes) + " seed " +
+                             std::to_string(pinned.seed);
+    EXPECT_EQ(test::sha256Hex(run.script), pinned.script) << what;
+    EXPECT_EQ(test::sha256Hex(run.state), pinned.state) << what;
+    EXPECT_EQ(test::sha256Hex(run.dump), pinned.dump) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, Golden, ::testing::ValuesIn(kNetworkFamilies),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+const Pinned kLattice[2] = {
+    {2500, 7,
+     "274c05e4e04ce2647ed9eb525ac446201b7b9a4406ed2cc216c0e357e559190e",
+     "3822eaa72ca4b8329568ea50e9bfa977abd8c7bb5d8a2c3805ce023073da287e",
+     "c20462f7fbd2d138b5496d6b79a2c0cc6b46145323ea9924f9fbfb97d9bc6f4e"},
+    {2000, 8,
+     "b375fbe10ff82687e7353ff749397017725c7f50791c0186f3d114e1a958236b",
+     "0545ef406a6b8a3d46ec29506e2fa5eca71bf1637a5bf49599820c1ab7803e87",
+     "26d52bfac8a96cd27c2458064264181fab947e3fa05ebfba0c555bfb57bb90b2"},
+};
+const Pinned kCrowd[2] = {
+    {2500, 7,
+     "fbb13328cf726bb38a1a0cc78669246175d9fc6f3c7a6c9834263461e316588b",
+     "5ee28253b658716c9be569ae118d0af8f7a58903fbc7905cd110bdc169c1a50c",
+     "ca8afadcf597274e81563c05026f9d78034ceea7300fa365bd30059106ec759e"},
+    {2000, 8,
+     "69fde6d50f1c95abdd7353c1849dc4d3a89ba775fe5c09f7eaf5f3f1372396f9",
+     "4272fb9cffe5cb7e3cc762fcb9f4e1beac3cbfc870dbffb0609230a1f6a6fa55",
+     "fb381408c047c528871d33f3e5159842f5a1c29dd2260da4094ec9a55ddbbd9c"},
+};
+const Pinned kMixed[2] = {
+    {2500, 7,
+     "44e7c01cf893b28e8aea67f03c5744a805ca82e17e7c96c68c49096a2ded3a24",
+     "1c6b399059b76df5e28601564dca0c63b4e74e8f33f64496b6b9e9ae246f4a5d",
+     "1b104c9528f80a7e26da19771742de30b69305a79d80cc4514c366240366a403"},
+    {2000, 8,
+     "ec02c74ff1e886f92554bc0206d6722a37e8ab1447622fae626dcd6206b2daa6",
+     "ed628bc22698e7c51d51e0ed60faa85f14b12eeb6226b0f1804b517bacb8eecd",
+     "efead8d12b491bdb6ed2d1329cdbc638110cbd75f875dd01015a958954364f0a"},
+};
+
+const Pinned& pinnedFor(NetworkFamily family, int which) {
+  switch (family) {
+    case NetworkFamily::Lattice:
+      return kLattice[which];
+    case NetworkFamily::Crowd:
+      return kCrowd[which];
+    case NetworkFamily::Mixed:
+      break;
+  }
+  return kMixed[which];
+}
+
+}  // namespace
+}  // namespace vendrel
