@@ -38,10 +38,10 @@ TEST_F(Cli, UsageErrorsExitTwoWithAHint) {
 TEST_F(Cli, InfoSummarisesAnExample) {
   const ToolRun r = tool("info " + example("clock.inp"));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("nodes:   4"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("links:   4"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("delta      3"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("extent:  x 0 .. 16, y 0 .. 16"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nodes:   6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("links:   6"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("wire       5"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("extent:  x -13.8564 .. 13.8564, y -16 .. 16"), std::string::npos) << r.out;
 }
 
 TEST_F(Cli, FileProblemsHaveTheirOwnStatuses) {
@@ -63,7 +63,7 @@ TEST_F(Cli, FileProblemsHaveTheirOwnStatuses) {
 TEST_F(Cli, RunPrintsAOneLineSummary) {
   const ToolRun r = tool("run -n 10 " + example("clock.inp"));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("iterations 10, nodes 4, links 4"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("iterations 10, nodes 6, links 6"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("iterations/s"), std::string::npos) << r.out;
 }
 
@@ -81,11 +81,12 @@ std::pair<unsigned, unsigned> pngSize(const std::string& bytes) {
 }
 
 TEST_F(Cli, RenderWritesAPictureOfTheRequestedSize) {
-  const std::string out = dir.file("clock.png");
-  const ToolRun r = tool("render " + example("clock.inp") + " -n 5 --png " + out);
+  // The key to the kinds: nothing in it touches anything else, so nothing moves.
+  const std::string out = dir.file("kinds.png");
+  const ToolRun r = tool("render " + example("kinds.inp") + " -n 5 --png " + out);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(pngSize(test::readWholeFile(out)), std::make_pair(800u, 600u));
-  EXPECT_NE(r.out.find("centre 8,8"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("centre 80,-80"), std::string::npos) << r.out;
 
   const ToolRun sized = tool("render " + example("clock.inp") +
                              " --png " + out + " --size 123x45 --center 1.5,-2 --scale 0.5 --signals off --values on");

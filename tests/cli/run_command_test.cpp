@@ -20,6 +20,14 @@ class RunCommand : public test::Cli {
   // One wire at rest at the origin: nothing moves, so frames show only what
   // the change files do.
   std::string still() { return dir.write("still.inp", "node a wire 0 0 0 8\n"); }
+  // Four linked carriers in a square, one inverting: signals change, bodies
+  // settle by rounding-sized amounts only.
+  std::string square() {
+    return dir.write("square.inp",
+                     "node a ndelta 0 0 3.141592653589793 8\nnode b delta 16 0 1.5707963267948966 8\n"
+                     "node c delta 16 16 0 8\nnode d delta 0 16 4.71238898038469 8\n"
+                     "connect a b\nconnect b c\nconnect c d\nconnect d a\n");
+  }
   std::string file(const std::string& name) { return test::readWholeFile(dir.file(name)); }
   bool exists(const std::string& name) { return std::filesystem::exists(dir.file(name)); }
 };
@@ -52,7 +60,7 @@ TEST(ScheduledChange, SplitsAtTheLastAtOnlyBeforeAWholeNumber) {
 
 TEST_F(RunCommand, FramesAndADumpComeOutOfARunAndInfoReadsTheDump) {
   const test::ToolRun r = tool("run -n 10 --every 5 --anim " + dir.file("clock.anm") + " --save " +
-                               dir.file("clock.dmp") + " " + example("clock.inp"));
+                               dir.file("clock.dmp") + " " + square());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("iterations 10, nodes 4, links 4"), std::string::npos) << r.out;
