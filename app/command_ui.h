@@ -8,9 +8,13 @@ namespace vendrel {
 struct CommandUI {
   bool enabled = true;
   bool checked = false;
+  bool checkable = false;  // the handler gave a check state at all
 
   void Enable(bool on = true) { enabled = on; }
-  void SetCheck(bool on = true) { checked = on; }
+  void SetCheck(bool on = true) {
+    checked = on;
+    checkable = true;
+  }
 };
 
 }  // namespace vendrel

@@ -15,4 +15,13 @@ bool Document::OnNewDocument() {
   return true;
 }
 
+std::string fullPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  if (error) return path;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  return (error ? absolute : resolved).string();
+}
+
 }  // namespace vendrel

@@ -30,4 +30,8 @@ class Document {
   bool modified_ = false;
 };
 
+// `path` made absolute, with ".", ".." and symbolic links resolved as far as
+// it exists, so that two names of one file compare equal.
+std::string fullPath(const std::string& path);
+
 }  // namespace vendrel

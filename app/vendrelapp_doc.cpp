@@ -1,6 +1,8 @@
 #include "app/vendrelapp_doc.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fstream>
 
 #include "files/animation_file.h"
 #include "files/change_file.h"
@@ -161,6 +163,21 @@ bool CVendrelappDoc::SetAnimation(std::unique_ptr<std::ostream> stream, std::int
   // The frame test divides by the interval.
   m_nFrameInterval = std::clamp(interval, std::int32_t{1}, kMaxFrameInterval);
   return m_pAnimStream != nullptr;
+}
+
+WriteResult CVendrelappDoc::StartAnimation(const std::string& path, std::int32_t interval) {
+  PauseScope hold(*this);
+  SetAnimation(nullptr, interval);
+  WriteResult result;
+  result.path = path;
+  errno = 0;
+  auto stream = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
+  if (!stream->is_open()) {
+    result.ok = false;
+    result.systemError = errno != 0 ? errno : EIO;
+  }
+  SetAnimation(std::move(stream), interval);
+  return result;
 }
 
 CVendrelappDoc::RunFlags CVendrelappDoc::Flags() const {

@@ -141,6 +141,13 @@ class CVendrelappDoc : public Document {
   // ofstream whose file could not be opened is), and takes the interval,
   // held within 1..kMaxFrameInterval. True when frames will be written.
   bool SetAnimation(std::unique_ptr<std::ostream> stream, std::int32_t interval);
+  // Starts writing frames into the file at `path`, truncating it, every
+  // `interval` iterations. The old file is closed before the new one is
+  // opened, all inside one pause bracket, so that confirming the same path
+  // again starts the file anew and no frame of the old stream lands in it.
+  // When the file cannot be opened no animation is produced and the result
+  // says why; the interval is taken either way.
+  WriteResult StartAnimation(const std::string& path, std::int32_t interval);
   std::int32_t FrameInterval() const { return m_nFrameInterval; }
 
   // Run control; none of them waits for the thread.

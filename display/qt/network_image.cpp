@@ -12,6 +12,16 @@ namespace {
 constexpr int kDotsPerMetre = static_cast<int>(kPictureDotsPerInch / 0.0254 + 0.5);
 }
 
+void paintNetwork(QPainter& painter, const Network& network, const ViewMapping& view, int showFlags) {
+  QtSurface surface(painter, {view.width, view.height});
+  const double visibleWidth = view.visibleWidth();
+  const double visibleHeight = view.visibleHeight();
+  drawNetwork(network, surface, view.centerX, view.centerY, visibleWidth, visibleHeight, DRAW_BODIES);
+  if (showFlags & (DRAW_SIGNALS | DRAW_VALUES)) {
+    drawNetwork(network, surface, view.centerX, view.centerY, visibleWidth, visibleHeight, showFlags);
+  }
+}
+
 QImage drawNetworkImage(const Network& network, const ViewMapping& view, int showFlags) {
   if (view.width <= 0 || view.height <= 0) return {};
   QImage image(view.width, view.height, QImage::Format_RGB32);
@@ -22,13 +32,7 @@ QImage drawNetworkImage(const Network& network, const ViewMapping& view, int sho
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  QtSurface surface(painter, {view.width, view.height});
-  const double visibleWidth = view.visibleWidth();
-  const double visibleHeight = view.visibleHeight();
-  drawNetwork(network, surface, view.centerX, view.centerY, visibleWidth, visibleHeight, DRAW_BODIES);
-  if (showFlags & (DRAW_SIGNALS | DRAW_VALUES)) {
-    drawNetwork(network, surface, view.centerX, view.centerY, visibleWidth, visibleHeight, showFlags);
-  }
+  paintNetwork(painter, network, view, showFlags);
   return image;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// A picture of a network as a view shows it, drawn into an image.
+// A picture of a network as a view shows it, drawn into an image or onto
+// any painter (a window's buffer, a printer).
 
 #include <QImage>
+#include <QPainter>
 
 #include "display/draw_mode.h"
 #include "display/view_mapping.h"
@@ -17,6 +19,11 @@ inline constexpr int kPictureDotsPerInch = 96;
 // bodies first, then the marks that `showFlags` (DRAW_SIGNALS, DRAW_VALUES)
 // asks for. Returns a null image when the size is not positive or the image
 // cannot be allocated. Text needs a QGuiApplication.
+// Draws `network` on `painter`, whose client area is view.width x
+// view.height device pixels from its origin: all bodies first, then the
+// marks that `showFlags` asks for. Leaves the background alone.
+void paintNetwork(QPainter& painter, const Network& network, const ViewMapping& view, int showFlags);
+
 QImage drawNetworkImage(const Network& network, const ViewMapping& view, int showFlags);
 
 }  // namespace vendrel

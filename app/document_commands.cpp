@@ -1,0 +1,82 @@
+#include "app/document_commands.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/command_ids.h"
+
+namespace vendrel {
+
+namespace {
+
+bool isWritableFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+DocumentCommands::DocumentCommands(CVendrelappDoc& doc, DocumentHost& host) : doc_(doc), host_(host) {
+  auto updateGo = [this](CommandUI& ui) { doc_.OnUpdateRunGo(ui); };
+  commands().on(ID_RUN_GO, [this] { doc_.OnRunGo(); }, updateGo);
+  commands().on(ID_RUN_STOP, [this] { doc_.OnRunStop(); }, [this](CommandUI& ui) { doc_.OnUpdateRunStop(ui); });
+  commands().on(ID_RUN_STEP, [this] { doc_.OnRunStep(); }, updateGo);
+  commands().on(ID_EDIT_APPLYCHANGES, [this] { OnEditApplyChanges(); });
+  commands().on(ID_FILE_SAVE, [this] { OnFileSave(); });
+  commands().on(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
+  commands().on(ID_FILE_CLOSE, [this] { OnFileClose(); });
+}
+
+void DocumentCommands::OnFileSave() {
+  const std::string& path = doc_.GetPathName();
+  if (path.empty() || !isWritableFile(path)) {
+    OnFileSaveAs();
+    return;
+  }
+  DoSave(path);
+}
+
+void DocumentCommands::OnFileSaveAs() {
+  FileRequest request;
+  request.mode = FileRequest::Mode::Save;
+  request.title = "Save As";
+  request.initialPath = doc_.GetPathName().empty() ? doc_.GetTitle() : doc_.GetPathName();
+  request.filters = {{"All Files (*.*)", "*"}};
+  if (const auto path = host_.dialogs().askForFile(request)) DoSave(*path);
+}
+
+void DocumentCommands::DoSave(const std::string& path) {
+  // The dump is written beside the target and renamed over it only when
+  // complete, so a failure leaves any earlier file as it was.
+  if (!doc_.OnSaveDocument(path)) {
+    host_.dialogs().showMessage("Could not save the network.\n" + doc_.LastWriteResult().describe() +
+                                "\nAny earlier file of that name is unchanged.");
+    return;
+  }
+  doc_.SetPathName(fullPath(path));
+  host_.documentSaved(doc_);
+}
+
+void DocumentCommands::OnFileClose() { host_.closeDocument(doc_); }
+
+void DocumentCommands::OnEditApplyChanges() {
+  FileRequest request;
+  request.mode = FileRequest::Mode::Open;
+  request.defaultExtension = "rpl";
+  request.filters = {{"Vendrel change file (*.rpl)", "*.rpl"}};
+  const auto path = host_.dialogs().askForFile(request);
+  if (!path) return;
+  const ReadResult result = doc_.ApplyChanges(*path);
+  if (!result.opened()) {
+    host_.dialogs().showMessage("Could not apply the changes.\n" + result.describe());
+  } else if (!result.complete()) {
+    host_.showStatus(readStoppedNote(result));
+  }
+}
+
+std::string readStoppedNote(const ReadResult& result) {
+  return "Read only in part, reading stopped at " + result.describe();
+}
+
+}  // namespace vendrel

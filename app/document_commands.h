@@ -1,0 +1,53 @@
+#pragma once
+// The commands a document answers: run control, saving, closing and applying
+// a change file.
+
+#include <string>
+
+#include "app/command_table.h"
+#include "app/user_dialogs.h"
+#include "app/vendrelapp_doc.h"
+#include "files/read_result.h"
+
+namespace vendrel {
+
+// What the document's commands need from the shell around them.
+class DocumentHost {
+ public:
+  virtual ~DocumentHost() = default;
+
+  virtual UserDialogs& dialogs() = 0;
+  // The document has just been saved under its (possibly new) path.
+  virtual void documentSaved(CVendrelappDoc& doc) = 0;
+  // Closes the document and all its windows; the document and its commands
+  // are gone when this returns.
+  virtual void closeDocument(CVendrelappDoc& doc) = 0;
+  // A line for the message pane.
+  virtual void showStatus(const std::string& text) = 0;
+};
+
+class DocumentCommands : public CommandTarget {
+ public:
+  DocumentCommands(CVendrelappDoc& doc, DocumentHost& host);
+
+  CVendrelappDoc& document() { return doc_; }
+
+  // Saves to the document's own path, whatever its extension; asks for a
+  // path, as Save As does, when there is none or the file is gone or cannot
+  // be written.
+  void OnFileSave();
+  void OnFileSaveAs();
+  void OnFileClose();
+  void OnEditApplyChanges();
+
+ private:
+  void DoSave(const std::string& path);
+
+  CVendrelappDoc& doc_;
+  DocumentHost& host_;
+};
+
+// For the message pane: where reading a file stopped.
+std::string readStoppedNote(const ReadResult& result);
+
+}  // namespace vendrel

@@ -1,0 +1,92 @@
+#include "app/menu_resources.h"
+
+namespace vendrel {
+
+namespace {
+
+constexpr MenuItem kSeparator{};
+
+constexpr MenuItem kMainFile[] = {
+    {"&Open...\tCtrl+O", ID_FILE_OPEN},
+    kSeparator,
+    {"Recent File", ID_FILE_MRU_FILE1, true},
+    kSeparator,
+    {"E&xit", ID_APP_EXIT},
+};
+constexpr MenuItem kBars[] = {
+    {"&Toolbar", ID_VIEW_TOOLBAR},
+    {"&Status Bar", ID_VIEW_STATUS_BAR},
+};
+constexpr MenuItem kHelp[] = {{"&About Vendrelapp...", ID_APP_ABOUT}};
+
+constexpr MenuPopup kMainFrameMenu[] = {
+    {"&File", kMainFile},
+    {"&View", kBars},
+    {"&Help", kHelp},
+};
+
+constexpr MenuItem kDocFile[] = {
+    {"&Open...\tCtrl+O", ID_FILE_OPEN},
+    {"&Close", ID_FILE_CLOSE},
+    {"Save &As...", ID_FILE_SAVE_AS},
+    kSeparator,
+    {"Recent File", ID_FILE_MRU_FILE1, true},
+    kSeparator,
+    {"E&xit", ID_APP_EXIT},
+};
+constexpr MenuItem kDocEdit[] = {{"Apply changes...", ID_EDIT_APPLYCHANGES}};
+constexpr MenuItem kDocView[] = {
+    {"&Zoom In...", ID_VIEW_ZOOMIN},
+    {"Z&oom Out...", ID_VIEW_ZOOMOUT},
+    kSeparator,
+    {"Show Signals", ID_VIEW_SHOWSIGNALS},
+    {"Show Signal Values", ID_VIEW_SHOWSIGNALVALUES},
+    kSeparator,
+    {"&Toolbar", ID_VIEW_TOOLBAR},
+    {"&Status Bar", ID_VIEW_STATUS_BAR},
+};
+constexpr MenuItem kDocRun[] = {
+    {"&Go...", ID_RUN_GO},
+    {"&Stop...", ID_RUN_STOP},
+    {"S&tep", ID_RUN_STEP},
+};
+constexpr MenuItem kDocTools[] = {{"&Animation...", ID_TOOLS_ANIMATION}};
+constexpr MenuItem kDocWindow[] = {
+    {"&New Window", ID_WINDOW_NEW},
+    {"&Cascade", ID_WINDOW_CASCADE},
+    {"&Tile", ID_WINDOW_TILE_HORZ},
+    {"&Arrange Icons", ID_WINDOW_ARRANGE},
+};
+
+constexpr MenuPopup kDocumentMenu[] = {
+    {"&File", kDocFile}, {"&Edit", kDocEdit},     {"&View", kDocView}, {"&Run", kDocRun},
+    {"&Tools", kDocTools}, {"&Window", kDocWindow}, {"&Help", kHelp},
+};
+
+constexpr Accelerator kAccelerators[] = {
+    {"Ctrl+N", ID_FILE_NEW},         {"Ctrl+O", ID_FILE_OPEN},         {"Ctrl+S", ID_FILE_SAVE},
+    {"Ctrl+P", ID_FILE_PRINT},       {"Ctrl+Z", ID_EDIT_UNDO},         {"Alt+Backspace", ID_EDIT_UNDO},
+    {"Ctrl+X", ID_EDIT_CUT},         {"Shift+Del", ID_EDIT_CUT},       {"Ctrl+C", ID_EDIT_COPY},
+    {"Ctrl+Ins", ID_EDIT_COPY},      {"Ctrl+V", ID_EDIT_PASTE},        {"Shift+Ins", ID_EDIT_PASTE},
+    {"F6", ID_NEXT_PANE},            {"Shift+F6", ID_PREV_PANE},
+};
+
+constexpr int kToolbar[] = {
+    ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_APP_ABOUT, ID_SEPARATOR,
+    ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, ID_SEPARATOR, ID_RUN_GO, ID_RUN_STOP,
+    ID_RUN_STEP, ID_SEPARATOR, ID_VIEW_SHOWSIGNALS, ID_VIEW_SHOWSIGNALVALUES,
+};
+
+}  // namespace
+
+std::span<const MenuPopup> menuBar(int resourceId) {
+  if (resourceId == IDR_MAINFRAME) return kMainFrameMenu;
+  if (resourceId == IDR_VENDRELATYPE) return kDocumentMenu;
+  return {};
+}
+
+std::span<const Accelerator> acceleratorTable() { return kAccelerators; }
+
+std::span<const int> toolbarButtons() { return kToolbar; }
+
+}  // namespace vendrel

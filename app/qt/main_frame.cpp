@@ -1,0 +1,298 @@
+#include "app/qt/main_frame.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <cmath>
+
+#include "app/command_ids.h"
+#include "app/qt/child_frame.h"
+#include "app/qt/icons.h"
+#include "app/qt/qt_text.h"
+#include "app/qt/vendrelapp_app.h"
+#include "app/qt/vendrelapp_view.h"
+#include "app/recent_file_list.h"
+#include "app/string_table.h"
+
+namespace vendrel {
+
+namespace {
+
+constexpr const char* kRecentEntryProperty = "vendrelRecentEntry";
+constexpr const char* kWindowEntryProperty = "vendrelWindowEntry";
+
+void removeActionsMarked(QMenu& menu, const char* property) {
+  for (QAction* action : menu.actions()) {
+    if (action->property(property).toBool()) {
+      menu.removeAction(action);
+      action->deleteLater();  // the menu may still be delivering its signals
+    }
+  }
+}
+
+bool containsCommand(const QMenu& menu, int id) {
+  const auto actions = menu.actions();
+  return std::any_of(actions.begin(), actions.end(), [id](const QAction* a) { return commandIdOf(a) == id; });
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CVendrelappApp& app) : m_app(app), m_mdiArea(new QMdiArea(this)) {
+  setWindowTitle(toQString(loadString(IDR_MAINFRAME)));
+  setWindowIcon(applicationIcon());
+  setCentralWidget(m_mdiArea);  // owned by the window from here on
+
+  m_mainMenus = buildMenus(IDR_MAINFRAME, this, *this);
+  m_documentMenus = buildMenus(IDR_VENDRELATYPE, this, *this);
+  showMenuBar(IDR_MAINFRAME);
+
+  m_wndToolBar = buildToolBar(this, *this);
+  addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+  for (QAction* action : m_wndToolBar->actions()) {
+    if (QWidget* button = m_wndToolBar->widgetForAction(action)) button->installEventFilter(this);
+  }
+  addAccelerators(*this, *this);
+  createStatusBar();
+
+  commands().on(ID_VIEW_TOOLBAR, [this] { OnBarCheck(*m_wndToolBar); },
+                [this](CommandUI& ui) { ui.SetCheck(!m_wndToolBar->isHidden()); });
+  commands().on(ID_VIEW_STATUS_BAR, [this] { OnBarCheck(*statusBar()); },
+                [this](CommandUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
+  auto whileChildOpen = [this](CommandUI& ui) { ui.Enable(activeChild() != nullptr); };
+  commands().on(ID_WINDOW_NEW, [this] { OnWindowNew(); }, whileChildOpen);
+  commands().on(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, whileChildOpen);
+  commands().on(ID_WINDOW_TILE_HORZ, [this] { m_mdiArea->tileSubWindows(); }, whileChildOpen);
+  commands().on(ID_WINDOW_ARRANGE, [this] { arrangeIcons(); }, whileChildOpen);
+
+  connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { OnChildrenChanged(); });
+  connect(&m_timer, &QTimer::timeout, this, &CMainFrame::OnTimer);
+  m_timer.start(kRefreshMilliseconds);
+  resize(1000, 720);
+  UpdateToolBar();
+}
+
+CMainFrame::~CMainFrame() { m_timer.stop(); }
+
+void CMainFrame::createStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("statusbar"));
+  for (int pane = 0; pane < 3; ++pane) {
+    auto* label = new QLabel(bar);  // owned by the status bar once added
+    label->setObjectName(QStringLiteral("pane%1").arg(pane));
+    m_panes.push_back(label);
+  }
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int quarter = screen != nullptr ? screen->geometry().width() / 4 : 200;
+  m_panes[kPositionPane]->setMinimumWidth(quarter);
+  m_panes[kIterationPane]->setMinimumWidth(quarter * 3 / 4);
+  bar->addWidget(m_panes[kMessagePane], 1);
+  bar->addPermanentWidget(m_panes[kPositionPane]);
+  bar->addPermanentWidget(m_panes[kIterationPane]);
+  OnMenuHidden();
+}
+
+void CMainFrame::showMenuBar(int resourceId) {
+  if (m_menuResource == resourceId) return;
+  m_menuResource = resourceId;
+  // The popups belong to the frame; the bar only shows them.
+  menuBar()->clear();
+  for (QMenu* menu : resourceId == IDR_MAINFRAME ? m_mainMenus : m_documentMenus) menuBar()->addMenu(menu);
+}
+
+CChildFrame* CMainFrame::activeChild() const {
+  QMdiSubWindow* current = m_mdiArea->currentSubWindow();
+  if (current == nullptr) current = m_mdiArea->activeSubWindow();
+  return qobject_cast<CChildFrame*>(current);
+}
+
+CVendrelappView* CMainFrame::activeView() const {
+  const CChildFrame* child = activeChild();
+  return child != nullptr ? child->view() : nullptr;
+}
+
+std::vector<CChildFrame*> CMainFrame::childFrames() const {
+  std::vector<CChildFrame*> frames;
+  for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+    if (auto* child = qobject_cast<CChildFrame*>(window); child != nullptr && child->view()->GetDocument()) {
+      frames.push_back(child);
+    }
+  }
+  return frames;
+}
+
+CommandRoute CMainFrame::route() const {
+  CChildFrame* child = activeChild();
+  CVendrelappView* view = child != nullptr ? child->view() : nullptr;
+  if (view != nullptr && view->GetDocument() == nullptr) {
+    child = nullptr;  // a window on its way out
+    view = nullptr;
+  }
+  DocumentCommands* doc = view != nullptr ? view->documentCommands() : nullptr;
+  auto* self = const_cast<CMainFrame*>(this);
+  return CommandRoute{view, doc, child, self, &m_app};
+}
+
+void CMainFrame::SetPaneText(int pane, const QString& text) {
+  if (pane >= 0 && pane < static_cast<int>(m_panes.size())) m_panes[static_cast<std::size_t>(pane)]->setText(text);
+}
+
+QString CMainFrame::paneText(int pane) const {
+  if (pane < 0 || pane >= static_cast<int>(m_panes.size())) return {};
+  return m_panes[static_cast<std::size_t>(pane)]->text();
+}
+
+void CMainFrame::OnChildrenChanged() {
+  showMenuBar(childFrames().empty() ? IDR_MAINFRAME : IDR_VENDRELATYPE);
+  updateCaption();
+  UpdateToolBar();
+}
+
+void CMainFrame::updateCaption() {
+  QString caption = toQString(loadString(IDR_MAINFRAME));
+  const CChildFrame* child = activeChild();
+  if (child != nullptr && child->view()->GetDocument() != nullptr) caption += QStringLiteral(" - ") + child->windowTitle();
+  setWindowTitle(caption);
+}
+
+void CMainFrame::OnCommand(int id) {
+  route().dispatch(id);
+  // The command may have closed this very window's last document; the
+  // frame itself lives on.
+  UpdateToolBar();
+}
+
+void CMainFrame::OnCommandHovered(int id) {
+  SetPaneText(kMessagePane, toQString(commandPrompt(id).message));
+}
+
+void CMainFrame::OnMenuHidden() { SetPaneText(kMessagePane, toQString(loadString(IDS_IDLE_MESSAGE))); }
+
+void CMainFrame::OnMenuAboutToShow(QMenu& menu) {
+  if (containsCommand(menu, ID_FILE_MRU_FILE1)) refreshRecentFiles(menu);
+  if (containsCommand(menu, ID_WINDOW_NEW)) refreshWindowList(menu);
+  const CommandRoute now = route();
+  for (QAction* action : menu.actions()) {
+    const int id = commandIdOf(action);
+    if (id == 0 || isRecentFilePlaceholder(action)) continue;
+    applyCommandState(*action, now.state(id));
+  }
+}
+
+void CMainFrame::refreshRecentFiles(QMenu& menu) {
+  removeActionsMarked(menu, kRecentEntryProperty);
+  QAction* placeholder = nullptr;
+  for (QAction* action : menu.actions()) {
+    if (isRecentFilePlaceholder(action)) placeholder = action;
+  }
+  if (placeholder == nullptr) return;
+  const auto& entries = m_app.recentFiles().entries();
+  // The greyed placeholder stands in for an empty list.
+  placeholder->setVisible(entries.empty());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    QAction* entry = newCommandAction(ID_FILE_MRU_FILE1 + static_cast<int>(i),
+                                      toQString(recentFileMenuText(i, entries[i])), &menu, *this);
+    entry->setProperty(kRecentEntryProperty, true);
+    menu.insertAction(placeholder, entry);
+  }
+}
+
+void CMainFrame::refreshWindowList(QMenu& menu) {
+  removeActionsMarked(menu, kWindowEntryProperty);
+  const auto frames = childFrames();
+  if (frames.empty()) return;
+  QAction* separator = menu.addSeparator();
+  separator->setProperty(kWindowEntryProperty, true);
+  const CChildFrame* active = activeChild();
+  int number = 1;
+  for (CChildFrame* frame : frames) {
+    QString title = frame->windowTitle();
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    QAction* entry = menu.addAction(QStringLiteral("&%1 %2").arg(number++).arg(title));
+    entry->setProperty(kWindowEntryProperty, true);
+    entry->setCheckable(true);
+    entry->setChecked(frame == active);
+    QPointer<CChildFrame> target(frame);
+    connect(entry, &QAction::triggered, this, [this, target] {
+      if (target) m_mdiArea->setActiveSubWindow(target);
+    });
+  }
+}
+
+void CMainFrame::UpdateToolBar() {
+  // Buttons without a handler along the route are disabled, as menu items are.
+  const CommandRoute now = route();
+  for (QAction* action : m_wndToolBar->actions()) {
+    if (const int id = commandIdOf(action)) applyCommandState(*action, now.state(id));
+  }
+}
+
+void CMainFrame::OnTimer() {
+  for (CChildFrame* frame : childFrames()) frame->view()->OnUpdate();
+  UpdateToolBar();
+  updateIterationPane();
+}
+
+void CMainFrame::updateIterationPane() {
+  CVendrelappView* view = activeView();
+  CVendrelappDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+  DocTemplate::OpenDocument* document = doc != nullptr ? m_app.docTemplate().find(*doc) : nullptr;
+  if (document == nullptr) {
+    SetPaneText(kIterationPane, QString());
+    return;
+  }
+  std::uint32_t count = 0;
+  {
+    CVendrelappDoc::PauseScope hold(*doc);
+    count = doc->GetNetwork().iteration;
+  }
+  document->rate.sample(count, IterationRate::Clock::now());
+  SetPaneText(kIterationPane, QStringLiteral("Iteration %1, %2 per second")
+                                  .arg(count)
+                                  .arg(static_cast<qlonglong>(std::llround(document->rate.perSecond()))));
+}
+
+void CMainFrame::OnWindowNew() {
+  CVendrelappView* view = activeView();
+  CVendrelappDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+  if (DocTemplate::OpenDocument* document = doc != nullptr ? m_app.docTemplate().find(*doc) : nullptr) {
+    m_app.docTemplate().CreateNewFrame(*document);
+  }
+}
+
+void CMainFrame::OnBarCheck(QWidget& bar) { bar.setVisible(bar.isHidden()); }
+
+void CMainFrame::arrangeIcons() {
+  // Minimised windows in a row along the bottom of the area.
+  int x = 0;
+  for (QMdiSubWindow* window : m_mdiArea->subWindowList()) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    window->move(x, m_mdiArea->viewport()->height() - size.height());
+    x += size.width();
+  }
+}
+
+bool CMainFrame::event(QEvent* e) {
+  // Prompts go to the message pane, which the shell fills itself; the
+  // status bar's own message would cover the panes.
+  if (e->type() == QEvent::StatusTip) return true;
+  return QMainWindow::event(e);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Leave && qobject_cast<QToolButton*>(watched) != nullptr) OnMenuHidden();
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+  // Every document stops its thread as it closes; none is ever modified,
+  // so nothing asks to be saved.
+  m_app.docTemplate().CloseAllDocuments();
+  QMainWindow::closeEvent(e);
+}
+
+}  // namespace vendrel

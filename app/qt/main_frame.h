@@ -1,0 +1,95 @@
+#pragma once
+// The program's main window: the area that holds the document windows, the
+// menu bar (one without and one with a document window), the toolbar, the
+// status bar and the refresh timer that repaints every view five times a
+// second.
+//
+// Commands from menus, toolbar buttons and accelerators travel along the
+// route: the active view, its document, the active child frame, this frame,
+// the application.
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+#include "app/command_table.h"
+#include "app/qt/command_bars.h"
+
+namespace vendrel {
+
+class CChildFrame;
+class CVendrelappApp;
+class CVendrelappView;
+
+class CMainFrame final : public QMainWindow, public CommandTarget, public CommandSink {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRefreshMilliseconds = 200;
+  enum Pane { kMessagePane = 0, kPositionPane = 1, kIterationPane = 2 };
+
+  explicit CMainFrame(CVendrelappApp& app);
+  ~CMainFrame() override;
+
+  CVendrelappApp& app() { return m_app; }
+  QMdiArea& mdiArea() { return *m_mdiArea; }
+  CChildFrame* activeChild() const;
+  CVendrelappView* activeView() const;
+  std::vector<CChildFrame*> childFrames() const;
+
+  CommandRoute route() const;
+  // The state a menu item of command `id` would show now.
+  CommandUI commandState(int id) const { return route().state(id); }
+
+  void SetPaneText(int pane, const QString& text);
+  QString paneText(int pane) const;
+
+  // Shows the document menu while a document window is open, the other one
+  // otherwise; and the title of the active document in the caption.
+  void OnChildrenChanged();
+  // One refresh tick: every view repaints, the toolbar follows the commands'
+  // states and the iteration pane the active document.
+  void OnTimer();
+  void UpdateToolBar();
+
+  // Which menu bar resource is shown (IDR_MAINFRAME or IDR_VENDRELATYPE).
+  int menuResource() const { return m_menuResource; }
+  QToolBar& toolBar() { return *m_wndToolBar; }
+
+  // CommandSink
+  void OnCommand(int id) override;
+  void OnCommandHovered(int id) override;
+  void OnMenuAboutToShow(QMenu& menu) override;
+  void OnMenuHidden() override;
+
+ protected:
+  bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void createStatusBar();
+  void showMenuBar(int resourceId);
+  void refreshRecentFiles(QMenu& menu);
+  void refreshWindowList(QMenu& menu);
+  void updateIterationPane();
+  void updateCaption();
+  void arrangeIcons();
+
+  void OnWindowNew();
+  void OnBarCheck(QWidget& bar);
+
+  CVendrelappApp& m_app;
+  QMdiArea* m_mdiArea = nullptr;
+  QToolBar* m_wndToolBar = nullptr;
+  std::vector<QLabel*> m_panes;
+  std::vector<QMenu*> m_mainMenus;
+  std::vector<QMenu*> m_documentMenus;
+  int m_menuResource = 0;
+  QTimer m_timer;
+};
+
+}  // namespace vendrel

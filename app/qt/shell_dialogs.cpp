@@ -1,0 +1,64 @@
+#include "app/qt/shell_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStringList>
+
+#include "app/command_ids.h"
+#include "app/qt/qt_text.h"
+#include "app/string_table.h"
+
+namespace vendrel {
+
+namespace {
+
+QString qstr(const std::string& s) { return toQString(s); }
+
+QString nameFilters(const std::vector<FileFilter>& filters) {
+  QStringList list;
+  for (const FileFilter& f : filters) list << qstr(f.name);
+  return list.join(QStringLiteral(";;"));
+}
+
+QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+}  // namespace
+
+std::optional<std::string> QtShellDialogs::askForFile(const FileRequest& request) {
+  QFileDialog dialog(dialogParent(), qstr(request.title));
+  dialog.setNameFilter(nameFilters(request.filters));
+  dialog.setDefaultSuffix(qstr(request.defaultExtension));
+  if (!request.initialPath.empty()) dialog.selectFile(qstr(request.initialPath));
+  switch (request.mode) {
+    case FileRequest::Mode::Open:
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::ExistingFile);
+      break;
+    case FileRequest::Mode::OpenOrNew:
+      dialog.setAcceptMode(QFileDialog::AcceptOpen);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      break;
+    case FileRequest::Mode::Save:
+      dialog.setAcceptMode(QFileDialog::AcceptSave);
+      dialog.setFileMode(QFileDialog::AnyFile);
+      break;
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+void QtShellDialogs::showMessage(const std::string& text) {
+  QMessageBox::warning(dialogParent(), toQString(loadString(IDS_APP_TITLE)), qstr(text));
+}
+
+int QtShellDialogs::runModal(QDialog& dialog) { return dialog.exec(); }
+
+bool QtShellDialogs::setUpPrinter(QPrinter& printer, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace vendrel

@@ -1,0 +1,31 @@
+#pragma once
+// The modal dialogs of the desktop program, behind one interface: file names
+// and messages (UserDialogs), running the program's own dialogs, and
+// choosing a printer. QtShellDialogs shows real ones; tests script them.
+
+#include "app/user_dialogs.h"
+
+class QDialog;
+class QPrinter;
+class QWidget;
+
+namespace vendrel {
+
+class ShellDialogs : public UserDialogs {
+ public:
+  // Runs `dialog` modally and returns its result (QDialog::Accepted or
+  // QDialog::Rejected).
+  virtual int runModal(QDialog& dialog) = 0;
+  // Lets the user choose a printer and its settings; false on cancel.
+  virtual bool setUpPrinter(QPrinter& printer, QWidget* parent) = 0;
+};
+
+class QtShellDialogs final : public ShellDialogs {
+ public:
+  std::optional<std::string> askForFile(const FileRequest& request) override;
+  void showMessage(const std::string& text) override;
+  int runModal(QDialog& dialog) override;
+  bool setUpPrinter(QPrinter& printer, QWidget* parent) override;
+};
+
+}  // namespace vendrel

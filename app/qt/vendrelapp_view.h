@@ -1,0 +1,66 @@
+#pragma once
+// The view of a document: draws its network through an off-screen buffer,
+// reading it inside the document's pause bracket; zooms; re-centres on a
+// click; shows the world position under the mouse; prints.
+
+#include <QWidget>
+
+#include "app/command_table.h"
+#include "app/qt/doc_template.h"
+#include "display/view_state.h"
+
+class QPainter;
+class QPrinter;
+
+namespace vendrel {
+
+class CMainFrame;
+
+class CVendrelappView final : public QWidget, public CommandTarget {
+  Q_OBJECT
+
+ public:
+  CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame& mainFrame);
+
+  // Null once the document has closed.
+  CVendrelappDoc* GetDocument() const { return m_document != nullptr ? m_document->doc.get() : nullptr; }
+  DocumentCommands* documentCommands() const { return m_document != nullptr ? m_document->commands.get() : nullptr; }
+  // Forgets the document, which is about to go.
+  void Detach() { m_document = nullptr; }
+
+  ViewState& state() { return m_state; }
+  const ViewState& state() const { return m_state; }
+
+  // The refresh tick's request: repaint the whole client area, no erase.
+  void OnUpdate() { update(); }
+  // Paints the picture of a client area of `client` pixels onto `painter`:
+  // white, then the network read inside the pause bracket.
+  void OnDraw(QPainter& painter, QSize client);
+
+  void OnViewZoomIn();
+  void OnViewZoomOut();
+  void OnViewShowSignals() { m_state.ToggleSignals(); }
+  void OnViewShowSignalValues() { m_state.ToggleSignalValues(); }
+  void OnUpdateViewShowSignals(CommandUI& ui) const;
+  void OnUpdateViewShowSignalValues(CommandUI& ui) const;
+  void OnToolsAnimation();
+  void OnFilePrint();
+  void OnFilePrintDirect();
+  void OnFilePrintPreview();
+  // Prints one page; false (and a message) when the printer cannot be used.
+  bool PrintOn(QPrinter& printer);
+
+  QSize sizeHint() const override { return {480, 360}; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+
+ private:
+  DocTemplate::OpenDocument* m_document;
+  CMainFrame& m_frame;
+  ViewState m_state;
+};
+
+}  // namespace vendrel

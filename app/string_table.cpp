@@ -1,0 +1,73 @@
+#include "app/string_table.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/command_ids.h"
+
+namespace vendrel {
+
+namespace {
+
+struct StringEntry {
+  int id;
+  std::string_view text;
+};
+
+// Sorted by id.
+constexpr StringEntry kStrings[] = {
+    {IDR_MAINFRAME, "Vendrelapp"},
+    {IDR_VENDRELATYPE, "\nVendrela\nVendrela\n\n\nVendrelapp.Document\nVendrela Document"},
+    {IDS_APP_TITLE, "Vendrelapp"},
+    {IDS_IDLE_MESSAGE, "Ready"},
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_CLOSE, "Close the active document\nClose"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
+    {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
+    {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
+    {ID_WINDOW_TILE_HORZ, "Arrange windows as non-overlapping tiles\nTile Windows"},
+    {ID_APP_ABOUT, "Display program information, version number and build\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+    {IDS_PARSE_INT, "Please enter an integer."},
+    {IDS_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
+};
+
+static_assert(std::ranges::is_sorted(kStrings, {}, &StringEntry::id), "kStrings is searched by id");
+
+constexpr std::string_view kRecentFilePrompt = "Open this document";
+
+}  // namespace
+
+std::string_view loadString(int id) {
+  if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST) return kRecentFilePrompt;
+  const auto it = std::ranges::lower_bound(kStrings, id, {}, &StringEntry::id);
+  return it != std::end(kStrings) && it->id == id ? it->text : std::string_view{};
+}
+
+Prompt commandPrompt(int id) {
+  const std::string_view text = loadString(id);
+  const std::size_t newline = text.find('\n');
+  if (newline == std::string_view::npos) return {text, {}};
+  return {text.substr(0, newline), text.substr(newline + 1)};
+}
+
+std::string formatMessage(std::string_view pattern, std::string_view first, std::string_view second) {
+  std::string out;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && (pattern[i + 1] == '1' || pattern[i + 1] == '2')) {
+      out += pattern[i + 1] == '1' ? first : second;
+      ++i;
+    } else {
+      out += pattern[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace vendrel
