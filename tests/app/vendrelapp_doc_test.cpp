@@ -301,6 +301,43 @@ TEST(DocumentAnimation, ReplacingTheStreamClosesTheOldOneAndAFailedOneLeavesNone
   EXPECT_EQ(doc.FrameInterval(), 1);
 }
 
+TEST(DocumentAnimation, StartingTheSameFileAgainWhileRunningStartsItAnew) {
+  TempDir dir;
+  CVendrelappDoc doc;
+  addNodes(doc, 3);
+  const std::string path = dir.file("run.anm");
+  ASSERT_TRUE(doc.StartAnimation(path, 1).ok);
+  doc.OnRunGo();
+  for (int round = 0; round < 20; ++round) {
+    runUntil(doc, iterationCount(doc) + 3);
+    ASSERT_TRUE(doc.StartAnimation(path, 1).ok);
+  }
+  runUntil(doc, iterationCount(doc) + 3);
+  doc.OnRunStop();
+  const std::string text = readWholeFile(path);
+  // Truncating under a stream that still wrote would leave a hole of zero
+  // bytes and a frame cut in two.
+  EXPECT_EQ(text.find('\0'), std::string::npos);
+  const std::size_t frames = linesEqualTo(text, "-1");
+  ASSERT_GE(frames, 3u);
+  EXPECT_EQ(lineCount(text), frames * 4);
+}
+
+TEST(DocumentAnimation, AFileThatCannotBeOpenedEndsTheAnimationAndSaysWhy) {
+  TempDir dir;
+  CVendrelappDoc doc;
+  addNodes(doc, 1);
+  const std::string first = dir.file("first.anm");
+  ASSERT_TRUE(doc.StartAnimation(first, 1).ok);
+  stepOnce(doc);
+  const WriteResult failed = doc.StartAnimation(dir.file("no-dir/x.anm"), 7);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_EQ(failed.systemError, ENOENT);
+  EXPECT_EQ(doc.FrameInterval(), 7);
+  stepOnce(doc);
+  EXPECT_EQ(linesEqualTo(readWholeFile(first), "-1"), 1u);
+}
+
 TEST(DocumentApplyChanges, CutsNodesOutOfARunningNetworkAndKeepsItRunning) {
   TempDir dir;
   CVendrelappDoc doc;

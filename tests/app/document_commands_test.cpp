@@ -1,0 +1,163 @@
+// The document's commands against a scripted shell: saving, Save As,
+// applying changes and closing, and what the user is told when they fail.
+
+#include "app/document_commands.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+
+#include "app/command_ids.h"
+#include "files/dump_file.h"
+#include "tests/app/doc_test_helpers.h"
+#include "tests/support/temp_dir.h"
+
+namespace vendrel {
+namespace {
+
+using test::readWholeFile;
+using test::TempDir;
+
+class ScriptedHost : public DocumentHost, public UserDialogs {
+ public:
+  std::deque<std::optional<std::string>> answers;  // for askForFile, in order
+  std::vector<FileRequest> requests;
+  std::vector<std::string> messages;
+  std::vector<std::string> statuses;
+  int saved = 0;
+  int closed = 0;
+
+  UserDialogs& dialogs() override { return *this; }
+  void documentSaved(CVendrelappDoc&) override { ++saved; }
+  void closeDocument(CVendrelappDoc&) override { ++closed; }
+  void showStatus(const std::string& text) override { statuses.push_back(text); }
+
+  std::optional<std::string> askForFile(const FileRequest& request) override {
+    requests.push_back(request);
+    if (answers.empty()) return std::nullopt;
+    auto answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+};
+
+class DocumentCommandsTest : public ::testing::Test {
+ protected:
+  DocumentCommandsTest() {
+    CVendrelappDoc::PauseScope hold(doc);
+    test::addDriftingNodes(doc.GetNetwork(), 3);
+  }
+
+  std::size_t nodesIn(const std::string& dumpPath) {
+    Network network;
+    EXPECT_TRUE(readDumpFile(dumpPath, network).complete());
+    return network.nodeCount();
+  }
+
+  TempDir dir;
+  CVendrelappDoc doc;
+  ScriptedHost host;
+  DocumentCommands commands{doc, host};
+  CommandRoute route{&commands};
+};
+
+TEST_F(DocumentCommandsTest, SaveWithoutAPathAsksAsSaveAsDoesProposingTheTitle) {
+  doc.SetTitle("Vendrela3");
+  host.answers = {dir.file("net.dmp")};
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE));
+
+  ASSERT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(host.requests[0].mode, FileRequest::Mode::Save);
+  EXPECT_EQ(host.requests[0].title, "Save As");
+  EXPECT_EQ(host.requests[0].initialPath, "Vendrela3");
+  EXPECT_EQ(host.requests[0].defaultExtension, "");
+  EXPECT_EQ(nodesIn(dir.file("net.dmp")), 3u);
+  EXPECT_EQ(doc.GetPathName(), fullPath(dir.file("net.dmp")));
+  EXPECT_EQ(doc.GetTitle(), "net.dmp");
+  EXPECT_EQ(host.saved, 1);
+
+  // With a path, Save writes there without asking, whatever the extension.
+  const std::string input = dir.write("net.inp", "node a wire 0 0 0 8\n");
+  doc.SetPathName(input);
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE));
+  EXPECT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(nodesIn(input), 3u);
+}
+
+TEST_F(DocumentCommandsTest, SaveOfAFileThatIsGoneAsksForAName) {
+  doc.SetPathName(dir.file("gone.dmp"));
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE));  // and the user cancels
+  ASSERT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(host.requests[0].initialPath, dir.file("gone.dmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("gone.dmp")));
+  EXPECT_EQ(host.saved, 0);
+}
+
+TEST_F(DocumentCommandsTest, SaveOfAReadOnlyFileAsksForAName) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
+  const std::string locked = dir.write("locked.dmp", "old");
+  ::chmod(locked.c_str(), 0444);
+  doc.SetPathName(locked);
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE));
+  EXPECT_EQ(host.requests.size(), 1u);
+  EXPECT_EQ(readWholeFile(locked), "old");
+}
+
+TEST_F(DocumentCommandsTest, AFailedSaveTellsTheUserAndLeavesTheOldFileAndPath) {
+  const std::string old = dir.write("keep.dmp", "earlier contents");
+  doc.SetPathName(old);
+  // A directory where the file should be cannot be replaced, even by root.
+  const std::string blocked = dir.file("blocked.dmp");
+  std::filesystem::create_directory(blocked);
+  std::filesystem::create_directory(blocked + "/x");
+  host.answers = {blocked};
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE_AS));
+
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("Could not save"), std::string::npos);
+  EXPECT_NE(host.messages[0].find(blocked), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(blocked + "/x"));
+  EXPECT_EQ(readWholeFile(old), "earlier contents");
+  EXPECT_EQ(doc.GetPathName(), old);
+  EXPECT_EQ(host.saved, 0);
+}
+
+TEST_F(DocumentCommandsTest, ApplyChangesReportsUnreadableAndPartlyReadFiles) {
+  host.answers = {dir.file("missing.rpl")};
+  ASSERT_TRUE(route.dispatch(ID_EDIT_APPLYCHANGES));
+  EXPECT_EQ(host.requests.at(0).defaultExtension, "rpl");
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("missing.rpl"), std::string::npos);
+
+  // Removes the first node, then stops at a word that is not a number.
+  host.answers = {dir.write("cut.rpl", "exc -10 -10 10 10\nexc 1 two 3 4\n")};
+  ASSERT_TRUE(route.dispatch(ID_EDIT_APPLYCHANGES));
+  EXPECT_EQ(host.messages.size(), 1u);
+  ASSERT_EQ(host.statuses.size(), 1u);
+  EXPECT_NE(host.statuses[0].find("cut.rpl:2"), std::string::npos) << host.statuses[0];
+  CVendrelappDoc::PauseScope hold(doc);
+  EXPECT_EQ(doc.GetNetwork().nodeCount(), 2u);
+}
+
+TEST_F(DocumentCommandsTest, RunControlFollowsThePauseFlagAndCloseGoesToTheShell) {
+  EXPECT_TRUE(route.state(ID_RUN_GO).enabled);
+  EXPECT_TRUE(route.state(ID_RUN_STEP).enabled);
+  EXPECT_FALSE(route.state(ID_RUN_STOP).enabled);
+  ASSERT_TRUE(route.dispatch(ID_RUN_GO));
+  EXPECT_FALSE(route.state(ID_RUN_GO).enabled);
+  EXPECT_FALSE(route.state(ID_RUN_STEP).enabled);
+  EXPECT_TRUE(route.state(ID_RUN_STOP).enabled);
+  EXPECT_FALSE(route.dispatch(ID_RUN_STEP));  // disabled while running
+  ASSERT_TRUE(route.dispatch(ID_RUN_STOP));
+  EXPECT_TRUE(route.state(ID_RUN_GO).enabled);
+
+  ASSERT_TRUE(route.dispatch(ID_FILE_CLOSE));
+  EXPECT_EQ(host.closed, 1);
+}
+
+}  // namespace
+}  // namespace vendrel

@@ -1,0 +1,108 @@
+// Small parts of the shell: the recent-file list, the iteration rate, the
+// dialogs' integer fields and the string table.
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "app/command_ids.h"
+#include "app/int_field.h"
+#include "app/iteration_rate.h"
+#include "app/recent_file_list.h"
+#include "app/string_table.h"
+
+namespace vendrel {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST(RecentFileList, NewestFirstWithoutRepeatsAtMostTheCapacity) {
+  RecentFileList list(4);
+  for (const char* p : {"/a", "/b", "/c", "/d", "/e"}) list.add(p);
+  EXPECT_EQ(list.entries(), (Strings{"/e", "/d", "/c", "/b"}));
+  list.add("/c");
+  EXPECT_EQ(list.entries(), (Strings{"/c", "/e", "/d", "/b"}));
+  list.add("");
+  list.remove(1);
+  list.remove(7);
+  EXPECT_EQ(list.entries(), (Strings{"/c", "/d", "/b"}));
+
+  list.assign({"/x", "", "/y", "/x", "/z", "/w", "/v"});
+  EXPECT_EQ(list.entries(), (Strings{"/x", "/y", "/z", "/w"}));
+}
+
+TEST(RecentFileList, MenuTextNumbersTheEntryAndShowsAmpersands) {
+  EXPECT_EQ(recentFileMenuText(0, "/nets/R&D/clock.inp"), "&1 /nets/R&&D/clock.inp");
+  const std::string longPath = "/home/someone/projects/networks/archive/2024/experiments/clock.inp";
+  EXPECT_EQ(recentFileMenuText(3, longPath), "&4 /.../experiments/clock.inp");
+}
+
+TEST(IterationRate, CountsOverAboutTheLastSecondAcrossTheWrap) {
+  using namespace std::chrono_literals;
+  const IterationRate::Clock::time_point t0{};
+  IterationRate rate;
+  EXPECT_EQ(rate.perSecond(), 0.0);
+  rate.sample(0xFFFFFF00u, t0);
+  EXPECT_EQ(rate.perSecond(), 0.0);
+  rate.sample(0x00000100u, t0 + 200ms);  // 512 iterations, through the wrap
+  EXPECT_DOUBLE_EQ(rate.perSecond(), 2560.0);
+  // Older samples drop out: a stop shows as a falling rate, then 0.
+  for (int i = 2; i <= 8; ++i) rate.sample(0x100, t0 + i * 200ms);
+  EXPECT_EQ(rate.perSecond(), 0.0);
+  EXPECT_EQ(rate.lastCount(), 0x100u);
+}
+
+TEST(IntField, AcceptsIntegersInRangeAndSaysWhatIsWrongOtherwise) {
+  const std::string notInteger = "Please enter an integer.";
+  const std::string range = "Please enter an integer between 1 and 1000000000.";
+  struct Case {
+    const char* text;
+    bool ok;
+    std::int32_t value;
+    const std::string* message;
+  };
+  const Case cases[] = {
+      {"1", true, 1, nullptr},
+      {"1000000000", true, 1000000000, nullptr},
+      {" +3000 ", true, 3000, nullptr},
+      {"0", false, 0, &range},
+      {"-5", false, 0, &range},
+      {"1000000001", false, 0, &range},
+      {"2147483648", false, 0, &range},
+      {"99999999999999999999999", false, 0, &range},
+      {"", false, 0, &notInteger},
+      {"abc", false, 0, &notInteger},
+      {"12abc", false, 0, &notInteger},
+      {"99999999999999999999x", false, 0, &notInteger},
+      {"--5", false, 0, &notInteger},
+      {"1 2", false, 0, &notInteger},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const IntFieldResult r = readIntField(c.text, 1, 1'000'000'000);
+    EXPECT_EQ(r.ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(r.value, c.value);
+    }
+    if (c.message != nullptr) {
+      EXPECT_EQ(r.message, *c.message);
+    }
+  }
+}
+
+TEST(StringTable, PromptsSplitIntoMessageAndTooltip) {
+  EXPECT_EQ(commandPrompt(ID_FILE_OPEN).message, "Open an existing document");
+  EXPECT_EQ(commandPrompt(ID_FILE_OPEN).tooltip, "Open");
+  EXPECT_EQ(commandPrompt(ID_APP_EXIT).message, "Quit the application; prompts to save documents");
+  EXPECT_EQ(commandPrompt(ID_FILE_MRU_FILE1 + 2).message, "Open this document");
+  // The program's own commands have neither.
+  for (int id : {ID_RUN_GO, ID_VIEW_ZOOMIN, ID_EDIT_APPLYCHANGES, ID_VIEW_SHOWSIGNALVALUES}) {
+    EXPECT_TRUE(commandPrompt(id).message.empty()) << id;
+    EXPECT_TRUE(commandPrompt(id).tooltip.empty()) << id;
+  }
+  EXPECT_EQ(loadString(IDR_VENDRELATYPE), "\nVendrela\nVendrela\n\n\nVendrelapp.Document\nVendrela Document");
+  EXPECT_EQ(loadString(IDS_IDLE_MESSAGE), "Ready");
+}
+
+}  // namespace
+}  // namespace vendrel

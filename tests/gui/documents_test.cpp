@@ -1,0 +1,171 @@
+// Opening, making and closing documents: by extension, already open,
+// titles, the recent-file list and the command line.
+
+#include <QMdiSubWindow>
+#include <filesystem>
+
+#include "app/command_ids.h"
+#include "app/document.h"
+#include "app/qt/child_frame.h"
+#include "files/dump_file.h"
+#include "tests/gui/gui_fixture.h"
+
+namespace vendrel::test {
+namespace {
+
+std::size_t windowCount(CMainFrame& frame) { return frame.childFrames().size(); }
+
+std::string dumpOfSmallScript(TempDir& dir) {
+  Network network;
+  network.addNode(Node(0, 0, 0, 0, 0, 0, 8, 2));
+  const std::string path = dir.file("net.DMP");
+  EXPECT_TRUE(writeDumpFile(network, path).ok);
+  return path;
+}
+
+TEST_F(GuiTest, OpensByExtensionAndRefusedFilesLeaveNoWindow) {
+  struct Case {
+    std::string path;
+    bool opens;
+  };
+  const Case cases[] = {
+      {write("net.inp", kSmallScript), true},
+      {dumpOfSmallScript(dir), true},
+      {write("net.txt", kSmallScript), false},
+      {write("x.in", kSmallScript), false},
+      {dir.file("missing.inp"), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::size_t before = documentCount();
+    DocTemplate::OpenDocument* opened = openThroughDialog(c.path);
+    EXPECT_EQ(opened != nullptr, c.opens);
+    EXPECT_EQ(documentCount(), before + (c.opens ? 1 : 0));
+    EXPECT_EQ(windowCount(frame()), documentCount());
+    if (!c.opens) {
+      // Why, in the message pane; no message box.
+      EXPECT_TRUE(frame().paneText(CMainFrame::kMessagePane).contains(QString::fromStdString(c.path)));
+      EXPECT_TRUE(dialogs.messages.empty());
+    } else {
+      EXPECT_EQ(opened->doc->Flags().pause, 1) << "a document opens parked";
+    }
+  }
+  const FileRequest& request = dialogs.fileRequests.front();
+  EXPECT_EQ(request.defaultExtension, "inp");
+  ASSERT_EQ(request.filters.size(), 2u);
+  EXPECT_EQ(request.filters[0].name, "Vendrel input file (*.inp)");
+  EXPECT_EQ(request.filters[1].pattern, "*.dmp");
+}
+
+TEST_F(GuiTest, AFileReadInPartOpensAndShowsWhereReadingStopped) {
+  DocTemplate::OpenDocument* opened = openThroughDialog(write("part.inp", "node a wire 0 0 0 8\nnode b wire 16 oops\n"));
+  ASSERT_NE(opened, nullptr);
+  const QString note = frame().paneText(CMainFrame::kMessagePane);
+  EXPECT_TRUE(note.contains("part.inp:2")) << note.toStdString();
+  EXPECT_TRUE(dialogs.messages.empty());
+  CVendrelappDoc::PauseScope hold(*opened->doc);
+  EXPECT_EQ(opened->doc->GetNetwork().nodeCount(), 1u);
+}
+
+TEST_F(GuiTest, OpeningAPathThatIsOpenActivatesItsWindow) {
+  const std::string first = write("first.inp", kSmallScript);
+  DocTemplate::OpenDocument* a = openThroughDialog(first);
+  openThroughDialog(write("second.inp", kSmallScript));
+  ASSERT_NE(activeView()->GetDocument(), a->doc.get());
+
+  // Another spelling of the same file.
+  EXPECT_EQ(openThroughDialog(dir.file("./first.inp")), a);
+  EXPECT_EQ(documentCount(), 2u);
+  EXPECT_EQ(windowCount(frame()), 2u);
+  EXPECT_EQ(activeView()->GetDocument(), a->doc.get());
+}
+
+TEST_F(GuiTest, NewDocumentsAreNumberedAndWindowsOfOneDocumentToo) {
+  command(ID_FILE_NEW);
+  command(ID_FILE_NEW);
+  EXPECT_EQ(activeDoc().GetTitle(), "Vendrela2");
+  command(ID_FILE_CLOSE);
+  command(ID_FILE_NEW);
+  EXPECT_EQ(activeDoc().GetTitle(), "Vendrela3");
+
+  command(ID_WINDOW_NEW);
+  EXPECT_EQ(documentCount(), 2u);
+  EXPECT_EQ(frame().activeChild()->windowTitle(), "Vendrela3:2");
+  // Closing one window leaves the document; closing its last closes it.
+  DocTemplate::OpenDocument* third = documents().find(activeDoc());
+  frame().activeChild()->close();
+  EXPECT_EQ(documentCount(), 2u);
+  ASSERT_EQ(third->frames.size(), 1u);
+  EXPECT_EQ(third->frames.front()->windowTitle(), "Vendrela3");
+  third->frames.front()->close();
+  EXPECT_EQ(documentCount(), 1u);
+  EXPECT_EQ(activeDoc().GetTitle(), "Vendrela1");
+}
+
+TEST_F(GuiTest, RecentFilesKeepTheLastFourInTheSettings) {
+  std::vector<std::string> paths;
+  for (int i = 1; i <= 5; ++i) {
+    paths.push_back(write("n" + std::to_string(i) + ".inp", kSmallScript));
+    ASSERT_NE(openThroughDialog(paths.back()), nullptr);
+  }
+  settings->beginGroup("Recent File List");
+  EXPECT_EQ(settings->childKeys(), QStringList({"File1", "File2", "File3", "File4"}));
+  EXPECT_EQ(settings->value("File1").toString().toStdString(), fullPath(paths[4]));
+  EXPECT_EQ(settings->value("File4").toString().toStdString(), fullPath(paths[1]));
+  settings->endGroup();
+
+  QStringList items;
+  for (QAction* action : openMenu("&File")->actions()) {
+    const int id = commandIdOf(action);
+    if (id >= ID_FILE_MRU_FILE1 && id <= ID_FILE_MRU_LAST && action->isVisible()) items << action->text();
+  }
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_TRUE(items[0].startsWith("&1 ") && items[0].endsWith("n5.inp"));
+
+  // An entry that no longer opens is dropped when chosen.
+  documents().CloseAllDocuments();
+  std::filesystem::remove(paths[3]);
+  command(ID_FILE_MRU_FILE1 + 1);
+  EXPECT_EQ(documentCount(), 0u);
+  EXPECT_EQ(app->recentFiles().entries().size(), 3u);
+  command(ID_FILE_MRU_FILE1 + 1);  // now n3.inp
+  EXPECT_EQ(activeDoc().GetTitle(), "n3.inp");
+
+  // A new start reads the list back.
+  test::ScriptedDialogs otherDialogs;
+  CVendrelappApp again(otherDialogs, *settings);
+  EXPECT_EQ(again.recentFiles().entries(), app->recentFiles().entries());
+}
+
+TEST_F(GuiTest, SaveAsTakesTheNewNameAndRecentFiles) {
+  command(ID_FILE_NEW);
+  const std::string target = dir.file("saved.dmp");
+  dialogs.files.push_back(target);
+  command(ID_FILE_SAVE_AS);
+  EXPECT_EQ(dialogs.fileRequests.back().initialPath, "Vendrela1");
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_EQ(frame().activeChild()->windowTitle(), "saved.dmp");
+  EXPECT_EQ(app->recentFiles().entries().front(), fullPath(target));
+}
+
+TEST(GuiStart, TheCommandLineOpensItsFileOrEndsTheStart) {
+  TempDir dir;
+  QSettings settings(QString::fromStdString(dir.file("settings.ini")), QSettings::IniFormat);
+  ScriptedDialogs dialogs;
+  {
+    CVendrelappApp app(dialogs, settings);
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString(dir.write("start.inp", kSmallScript))}));
+    ASSERT_EQ(app.docTemplate().documents().size(), 1u);
+    CVendrelappDoc& doc = *app.docTemplate().documents().front()->doc;
+    EXPECT_EQ(doc.Flags().pause, 1);
+    CVendrelappDoc::PauseScope hold(doc);
+    EXPECT_EQ(doc.GetNetwork().iteration, 0u);
+  }
+  CVendrelappApp refused(dialogs, settings);
+  EXPECT_FALSE(refused.InitInstance({QString::fromStdString(dir.write("start.txt", kSmallScript))}));
+  EXPECT_NE(refused.startProblem().find("start.txt"), std::string::npos);
+  EXPECT_TRUE(refused.docTemplate().documents().empty());
+}
+
+}  // namespace
+}  // namespace vendrel::test

@@ -1,0 +1,110 @@
+#include "tests/gui/gui_fixture.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QToolBar>
+
+#include "app/command_ids.h"
+#include "app/document.h"
+#include "app/qt/vendrelapp_view.h"
+
+namespace vendrel::test {
+
+namespace {
+
+// One QApplication for the whole executable, on Qt's offscreen platform
+// unless the environment asks for another.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    app_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[10] = "gui_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+}  // namespace
+
+std::optional<std::string> ScriptedDialogs::askForFile(const FileRequest& request) {
+  fileRequests.push_back(request);
+  if (files.empty()) return std::nullopt;
+  auto answer = files.front();
+  files.pop_front();
+  return answer;
+}
+
+int ScriptedDialogs::runModal(QDialog& dialog) {
+  if (!onModal) return QDialog::Rejected;
+  return onModal(dialog);
+}
+
+bool ScriptedDialogs::setUpPrinter(QPrinter& printer, QWidget*) {
+  if (pdfPath.empty()) return false;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdfPath));
+  return true;
+}
+
+GuiTest::GuiTest()
+    : settings(std::make_unique<QSettings>(QString::fromStdString(dir.file("settings.ini")), QSettings::IniFormat)),
+      app(std::make_unique<CVendrelappApp>(dialogs, *settings)) {
+  EXPECT_TRUE(app->InitInstance({}));
+}
+
+GuiTest::~GuiTest() { app.reset(); }
+
+CVendrelappDoc& GuiTest::activeDoc() {
+  CVendrelappView* view = activeView();
+  EXPECT_NE(view, nullptr);
+  return *view->GetDocument();
+}
+
+DocTemplate::OpenDocument* GuiTest::openThroughDialog(const std::string& path) {
+  dialogs.files.push_back(path);
+  command(ID_FILE_OPEN);
+  for (const auto& document : documents().documents()) {
+    if (document->doc->GetPathName() == fullPath(path)) return document.get();
+  }
+  return nullptr;
+}
+
+QMenu* GuiTest::openMenu(const QString& title) {
+  for (QAction* action : frame().menuBar()->actions()) {
+    if (action->text() == title && action->menu() != nullptr) {
+      emit action->menu()->aboutToShow();
+      return action->menu();
+    }
+  }
+  ADD_FAILURE() << "no menu " << title.toStdString();
+  return nullptr;
+}
+
+QAction* GuiTest::menuItem(const QString& title, int id) {
+  QMenu* menu = openMenu(title);
+  if (menu == nullptr) return nullptr;
+  for (QAction* action : menu->actions()) {
+    if (commandIdOf(action) == id && action->isVisible()) return action;
+  }
+  ADD_FAILURE() << "no item " << id << " in " << title.toStdString();
+  return nullptr;
+}
+
+QAction* GuiTest::toolButton(int id) {
+  for (QAction* action : frame().toolBar().actions()) {
+    if (commandIdOf(action) == id) return action;
+  }
+  ADD_FAILURE() << "no button " << id;
+  return nullptr;
+}
+
+}  // namespace vendrel::test

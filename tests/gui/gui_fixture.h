@@ -1,0 +1,83 @@
+#pragma once
+// A running desktop program for tests: offscreen, with scripted dialogs and
+// its settings in a temporary file, so that nothing waits for a person and
+// nothing touches the user's own settings.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QSettings>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/qt/child_frame.h"
+#include "app/qt/main_frame.h"
+#include "app/qt/shell_dialogs.h"
+#include "app/qt/vendrelapp_app.h"
+#include "app/qt/vendrelapp_view.h"
+#include "tests/support/temp_dir.h"
+
+namespace vendrel::test {
+
+class ScriptedDialogs final : public ShellDialogs {
+ public:
+  // Answers to file dialogs, in order; nullopt is Cancel. With none left,
+  // every dialog is cancelled.
+  std::deque<std::optional<std::string>> files;
+  std::vector<FileRequest> fileRequests;
+  std::vector<std::string> messages;
+  // Plays the user's part in a modal dialog and returns its result; without
+  // one, dialogs are cancelled.
+  std::function<int(QDialog&)> onModal;
+  // Where a printout goes: a PDF file; empty cancels the print dialog.
+  std::string pdfPath;
+
+  std::optional<std::string> askForFile(const FileRequest& request) override;
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+  int runModal(QDialog& dialog) override;
+  bool setUpPrinter(QPrinter& printer, QWidget* parent) override;
+};
+
+class GuiTest : public ::testing::Test {
+ protected:
+  GuiTest();
+  ~GuiTest() override;
+
+  CMainFrame& frame() { return app->mainFrame(); }
+  DocTemplate& documents() { return app->docTemplate(); }
+  std::size_t documentCount() { return documents().documents().size(); }
+  CVendrelappView* activeView() { return frame().activeView(); }
+  CVendrelappDoc& activeDoc();
+
+  // Chooses a command as a menu item or button would.
+  void command(int id) { frame().OnCommand(id); }
+  // Opens `path` through File > Open.
+  DocTemplate::OpenDocument* openThroughDialog(const std::string& path);
+  // The current menu bar's popup with this title, opened so that its items
+  // show their current state.
+  QMenu* openMenu(const QString& title);
+  // The item of command `id` in the opened popup `title`.
+  QAction* menuItem(const QString& title, int id);
+  QAction* toolButton(int id);
+
+  // Writes a file in the test's directory and returns its path.
+  std::string write(const std::string& name, const std::string& text) { return dir.write(name, text); }
+
+  TempDir dir;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<QSettings> settings;
+  std::unique_ptr<CVendrelappApp> app;
+};
+
+// Two linked nodes, the second lit after one iteration.
+inline constexpr const char* kSmallScript = "node a not 0 0 0 8\nnode b wire 16 0 0 8\nconnect a b\n";
+
+}  // namespace vendrel::test
