@@ -67,12 +67,13 @@ int takeScreenshot(CVendrelappApp& app, const std::string& path) {
   frame.mdiArea().tileSubWindows();
   QCoreApplication::processEvents();
   for (CChildFrame* child : frame.childFrames()) {
-    frameOnNetwork(*child->view());
     if (CVendrelappDoc* doc = child->view()->GetDocument()) doc->OnRunGo();
   }
   runFor(kRunMilliseconds);
   for (CChildFrame* child : frame.childFrames()) {
     if (CVendrelappDoc* doc = child->view()->GetDocument()) doc->OnRunStop();
+    // Framed on what the network has become.
+    frameOnNetwork(*child->view());
   }
   frame.OnTimer();
   QCoreApplication::processEvents();

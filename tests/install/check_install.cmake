@@ -1,0 +1,31 @@
+# Installs the build into a scratch prefix and checks that the programs, the
+# desktop entry and the icons land where a Linux desktop looks for them.
+# Run with -DBUILD_DIR=... -DPREFIX=...
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+set(expected
+  bin/vendrel
+  bin/vendrelapp
+  share/applications/vendrelapp.desktop
+  share/icons/hicolor/16x16/apps/vendrelapp.png
+  share/icons/hicolor/32x32/apps/vendrelapp.png
+  share/icons/hicolor/48x48/apps/vendrelapp.png
+  share/icons/hicolor/256x256/apps/vendrelapp.png
+)
+foreach(path IN LISTS expected)
+  if(NOT EXISTS "${PREFIX}/${path}")
+    message(FATAL_ERROR "not installed: ${path}")
+  endif()
+endforeach()
+file(STRINGS "${PREFIX}/share/applications/vendrelapp.desktop" entry)
+foreach(line "Exec=vendrelapp %F" "Icon=vendrelapp" "Type=Application")
+  list(FIND entry "${line}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "the desktop entry lacks '${line}'")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${PREFIX}")
