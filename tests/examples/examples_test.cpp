@@ -92,12 +92,14 @@ TEST_F(Example, ClockRepeatsEveryTwelveIterations) {
   load("clock.inp");
   const std::vector<Node*> ring = test::nodesInWalkOrder(net);
   ASSERT_EQ(ring.size(), 6u);
+  ASSERT_EQ(ofKind(kNot).size(), 1u);
+  const Node* inverter = ofKind(kNot).front();
   std::vector<std::vector<std::int32_t>> seen;
   int inverterLit = 0;
   for (int i = 1; i <= 60; ++i) {
     net.iterate();
     seen.push_back(signalsOf(ring));
-    if (i > 36) inverterLit += ofKind(kNot).front()->signal[0];
+    if (i > 36) inverterLit += inverter->signal[0];
   }
   EXPECT_EQ(repeatsEvery(seen, 12, {1, 2, 3, 4, 6, 12}), 12u);
   EXPECT_EQ(inverterLit, 12);  // lit for half of each of two periods
