@@ -124,7 +124,7 @@ std::vector<CChildFrame*> CMainFrame::childFrames() const {
   return frames;
 }
 
-CommandRoute CMainFrame::route() const {
+CommandRoute CMainFrame::route() {
   CChildFrame* child = activeChild();
   CVendrelappView* view = child != nullptr ? child->view() : nullptr;
   if (view != nullptr && view->GetDocument() == nullptr) {
@@ -132,8 +132,7 @@ CommandRoute CMainFrame::route() const {
     view = nullptr;
   }
   DocumentCommands* doc = view != nullptr ? view->documentCommands() : nullptr;
-  auto* self = const_cast<CMainFrame*>(this);
-  return CommandRoute{view, doc, child, self, &m_app};
+  return CommandRoute{view, doc, child, this, &m_app};
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {

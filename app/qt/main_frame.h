@@ -40,9 +40,9 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   CVendrelappView* activeView() const;
   std::vector<CChildFrame*> childFrames() const;
 
-  CommandRoute route() const;
+  CommandRoute route();
   // The state a menu item of command `id` would show now.
-  CommandUI commandState(int id) const { return route().state(id); }
+  CommandUI commandState(int id) { return route().state(id); }
 
   void SetPaneText(int pane, const QString& text);
   QString paneText(int pane) const;

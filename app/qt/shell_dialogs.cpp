@@ -17,19 +17,23 @@ namespace {
 
 QString qstr(const std::string& s) { return toQString(s); }
 
-QString nameFilters(const std::vector<FileFilter>& filters) {
-  QStringList list;
-  for (const FileFilter& f : filters) list << qstr(f.name);
-  return list.join(QStringLiteral(";;"));
-}
-
 QWidget* dialogParent() { return QApplication::activeWindow(); }
 
 }  // namespace
 
+QString qtNameFilters(const std::vector<FileFilter>& filters) {
+  QStringList list;
+  for (const FileFilter& f : filters) {
+    QString name = qstr(f.name);
+    if (const qsizetype open = name.lastIndexOf(QLatin1Char('(')); open > 0) name.truncate(open);
+    list << name.trimmed() + QStringLiteral(" (") + qstr(f.pattern) + QLatin1Char(')');
+  }
+  return list.join(QStringLiteral(";;"));
+}
+
 std::optional<std::string> QtShellDialogs::askForFile(const FileRequest& request) {
   QFileDialog dialog(dialogParent(), qstr(request.title));
-  dialog.setNameFilter(nameFilters(request.filters));
+  dialog.setNameFilter(qtNameFilters(request.filters));
   dialog.setDefaultSuffix(qstr(request.defaultExtension));
   if (!request.initialPath.empty()) dialog.selectFile(qstr(request.initialPath));
   switch (request.mode) {

@@ -3,6 +3,8 @@
 // and messages (UserDialogs), running the program's own dialogs, and
 // choosing a printer. QtShellDialogs shows real ones; tests script them.
 
+#include <QString>
+
 #include "app/user_dialogs.h"
 
 class QDialog;
@@ -19,6 +21,11 @@ class ShellDialogs : public UserDialogs {
   // Lets the user choose a printer and its settings; false on cancel.
   virtual bool setUpPrinter(QPrinter& printer, QWidget* parent) = 0;
 };
+
+// The filters as a Qt file dialog takes them. Qt reads the patterns from the
+// parentheses of each name; they are rebuilt from the filter's own pattern,
+// so that "All Files (*.*)" also shows files without a dot in their names.
+QString qtNameFilters(const std::vector<FileFilter>& filters);
 
 class QtShellDialogs final : public ShellDialogs {
  public:

@@ -155,6 +155,12 @@ TEST_F(AnimationCommandTest, ConfirmedSettingsStartTheFileAndOthersChangeNothing
   EXPECT_EQ(framesIn(path), 2u) << "the old file was closed";
 }
 
+TEST(FileDialogs, FilterPatternsComeFromTheFiltersThemselves) {
+  EXPECT_EQ(qtNameFilters({{"Vendrel input file (*.inp)", "*.inp"}, {"Vendrel dump file (*.dmp)", "*.dmp"}}),
+            "Vendrel input file (*.inp);;Vendrel dump file (*.dmp)");
+  EXPECT_EQ(qtNameFilters({{"All Files (*.*)", "*"}}), "All Files (*)");
+}
+
 TEST_F(GuiTest, TheAboutBoxShowsVersionAndBuildWithoutACaption) {
   QString version, build;
   Qt::WindowFlags flags;
