@@ -1,12 +1,19 @@
 #include "engine/node_store.h"
 
+#include <sanitizer/asan_interface.h>
+
 namespace vendrel {
+
+// Under AddressSanitizer a freed record is poisoned until it is reused, so
+// that a pointer kept to a destroyed node is caught where it is followed
+// (the memory itself stays with the store). Elsewhere these do nothing.
 
 Node* NodeStore::create(const Node& value) {
   Node* slot = nullptr;
   if (!free_.empty()) {
     slot = free_.back();
     free_.pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Node));
   } else {
     if (usedInLastChunk_ == kChunkNodes) {
       chunks_.push_back(std::make_unique<Node[]>(kChunkNodes));
@@ -21,6 +28,7 @@ Node* NodeStore::create(const Node& value) {
 
 void NodeStore::destroy(Node* node) {
   *node = Node{};
+  ASAN_POISON_MEMORY_REGION(node, sizeof(Node));
   free_.push_back(node);
   --live_;
 }

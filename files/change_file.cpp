@@ -46,11 +46,8 @@ ReadResult applyChangeFile(const std::string& path, Network& network) {
   TextSource in(path);
   std::string keyword;
   while (in.good()) {
-    if (!in.word(keyword, "a statement keyword")) {
-      // Only the end of the file can fail a word: a normal end.
-      in.result().status = ReadResult::Status::Complete;
-      break;
-    }
+    // Only the end of the file can fail a word, and that is a normal end.
+    if (in.atEnd() || !in.word(keyword, "a statement keyword")) break;
     bool applied = true;
     if (equalsIgnoringAsciiCase(keyword, "rep")) {
       applied = applyReplace(in, network);

@@ -88,11 +88,8 @@ ReadResult readInputFile(const std::string& path, Network& network) {
   NameTable names;
   std::string keyword;
   while (in.good()) {
-    if (!in.word(keyword, "a statement keyword")) {
-      // Only the end of the file can fail a word: a normal end.
-      in.result().status = ReadResult::Status::Complete;
-      break;
-    }
+    // Only the end of the file can fail a word, and that is a normal end.
+    if (in.atEnd() || !in.word(keyword, "a statement keyword")) break;
     if (!readStatement(keyword, in, network, names)) break;
   }
   return in.result();

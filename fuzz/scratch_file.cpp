@@ -1,0 +1,43 @@
+#include "fuzz/scratch_file.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace vendrel::fuzz {
+
+namespace {
+std::string temporaryDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+[[noreturn]] void cannotWrite(const std::string& path) {
+  std::perror(path.c_str());
+  std::abort();
+}
+}  // namespace
+
+ScratchFile::ScratchFile(std::string_view suffix) {
+  std::string pattern = temporaryDirectory() + "/vendrel-fuzz-XXXXXX" + std::string(suffix);
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = ::mkstemps(name.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) cannotWrite(pattern);
+  ::close(fd);
+  path_ = name.data();
+}
+
+ScratchFile::~ScratchFile() { ::unlink(path_.c_str()); }
+
+const std::string& ScratchFile::write(std::string_view contents) {
+  std::FILE* file = std::fopen(path_.c_str(), "wb");
+  if (file == nullptr) cannotWrite(path_);
+  const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+  if (std::fclose(file) != 0 || !written) cannotWrite(path_);
+  return path_;
+}
+
+}  // namespace vendrel::fuzz
