@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "files/read_result.h"
+
 namespace vendrel::cli {
 
 namespace {
@@ -16,6 +18,7 @@ int unreadableReason(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return reasonOf(-1);
   if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return kNotARegularFile;
   return reasonOf(::access(path.c_str(), R_OK));
 }
 

@@ -6,7 +6,8 @@
 
 namespace vendrel::cli {
 
-// The errno-style reason why `path` cannot be read as a file, or 0.
+// The errno-style reason why `path` cannot be read as a file, or 0;
+// kNotARegularFile for a pipe, device or socket, which no reader reads.
 int unreadableReason(const std::string& path);
 
 // The errno-style reason why a file cannot be created or replaced at

@@ -109,7 +109,8 @@ UsageProblem planRun(const ParsedArgs& args, RunPlan& plan) {
 }
 
 int fileError(const std::string& path, int error) {
-  std::fprintf(stderr, "vendrel: %s: %s\n", path.c_str(), std::strerror(error));
+  const char* reason = error == kNotARegularFile ? "not a regular file" : std::strerror(error);
+  std::fprintf(stderr, "vendrel: %s: %s\n", path.c_str(), reason);
   return kExitFileError;
 }
 

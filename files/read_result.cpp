@@ -9,6 +9,7 @@ std::string ReadResult::describe() const {
     case Status::Complete:
       return path + ": read completely";
     case Status::OpenFailed:
+      if (systemError == kNotARegularFile) return path + ": not a regular file";
       return path + ": " + (systemError != 0 ? std::strerror(systemError) : "cannot be opened");
     case Status::Partial:
       return path + ":" + std::to_string(line) + ": " + problem;

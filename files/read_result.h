@@ -9,12 +9,16 @@
 
 namespace vendrel {
 
+// The reason given when a path names a pipe, a device or a socket: readers
+// read regular files only.
+inline constexpr int kNotARegularFile = -1;
+
 struct ReadResult {
   enum class Status { Complete, Partial, OpenFailed };
 
   Status status = Status::Complete;
   std::string path;
-  int systemError = 0;       // errno, for OpenFailed
+  int systemError = 0;       // errno, or kNotARegularFile, for OpenFailed
   std::size_t line = 0;      // 1-based line of the offending item, for Partial
   std::string problem;       // "expected ..., found ...", for Partial
   std::vector<std::string> warnings;  // things dropped or repaired on the way

@@ -53,11 +53,18 @@ std::optional<double> nonFiniteValue(std::string_view token) {
   return std::nullopt;
 }
 
-// Reads the whole file; sets errno-style error on failure.
+// Reads the whole file; sets errno-style error on failure. Only regular
+// files are read: opening a pipe would wait for a writer that may never come,
+// and a device such as /dev/zero never ends.
 bool loadFile(const std::string& path, std::string& text, int& error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const auto type = std::filesystem::status(path, ec).type();
+  if (type == std::filesystem::file_type::directory) {
     error = EISDIR;
+    return false;
+  }
+  if (!ec && type != std::filesystem::file_type::regular) {
+    error = kNotARegularFile;
     return false;
   }
   errno = 0;
