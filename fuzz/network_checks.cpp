@@ -53,21 +53,28 @@ void require(bool ok, std::string_view what) {
   std::abort();
 }
 
-void requireLinksSymmetric(const Network& network) {
+const char* linkFault(const Network& network) {
   const auto nodes = liveNodes(network);
-  require(nodes.size() == network.nodeCount(), "every node the network counts is in one of its cells");
+  if (nodes.size() != network.nodeCount()) return "a node the network counts is in none of its cells";
   for (const Node* node : nodes) {
     for (std::size_t port = 0; port < 4; ++port) {
       const Link& link = node->links[port];
       if (link.partner == nullptr) continue;
-      require(link.partner != node, "no node is linked to itself");
-      require(nodes.count(link.partner) == 1, "a link leads to a node of the network");
-      require(link.partnerPort >= 0 && link.partnerPort <= 3, "a partner port is 0 to 3");
+      if (link.partner == node) return "a node is linked to itself";
+      if (nodes.count(link.partner) == 0) return "a link leads to a node outside the network";
+      if (link.partnerPort < 0 || link.partnerPort > 3) return "a partner port is not 0 to 3";
       const Link& back = link.partner->links[static_cast<std::size_t>(link.partnerPort)];
-      require(back.partner == node && back.partnerPort == static_cast<std::int32_t>(port),
-              "the partner links back through the same ports");
+      if (back.partner != node || back.partnerPort != static_cast<std::int32_t>(port)) {
+        return "a partner does not link back through the same ports";
+      }
     }
   }
+  return nullptr;
+}
+
+void requireLinksSymmetric(const Network& network) {
+  const char* fault = linkFault(network);
+  require(fault == nullptr, fault == nullptr ? "" : fault);
 }
 
 bool allFinite(const Network& network) {

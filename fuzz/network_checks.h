@@ -12,8 +12,12 @@ namespace vendrel::fuzz {
 // Prints "fuzz check failed: <what>" and aborts unless `ok`.
 void require(bool ok, std::string_view what);
 
-// Every link leads to a node of the network that links back through the
-// same ports, and no node is linked to itself.
+// What is wrong with the links, or null when nothing is: every link must
+// lead to a node of the network that links back through the same ports, and
+// no node may be linked to itself.
+const char* linkFault(const Network& network);
+
+// Aborts with the link fault, if there is one.
 void requireLinksSymmetric(const Network& network);
 
 // Whether every position, velocity, heading, spin, size and cached sine and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -386,6 +387,33 @@ TEST_F(Example, SwapChangesWhatTheReplicatorCopies) {
     EXPECT_EQ(lane[k]->kind, kNot) << k;
     EXPECT_EQ(lane[k]->signal[0], 1) << k;
   }
+}
+
+TEST_F(Example, DrifterTravelsAndTurnsWithoutEnd) {
+  load("drifter.inp");
+  const std::vector<Node*> nodes = test::nodesInWalkOrder(net);
+  ASSERT_EQ(nodes.size(), 5u);
+  const auto centre = [&] {
+    double x = 0;
+    double y = 0;
+    for (const Node* n : nodes) {
+      x += n->x / 5;
+      y += n->y / 5;
+    }
+    return std::array<double, 2>{x, y};
+  };
+  // Still on the move after a long while: every stretch of 100 iterations
+  // carries the assembly some way and turns its heading.
+  for (int i = 0; i < 5000; ++i) net.iterate();
+  for (int stretch = 0; stretch < 10; ++stretch) {
+    const auto from = centre();
+    const double heading = nodes[0]->angle;
+    for (int i = 0; i < 100; ++i) net.iterate();
+    const auto to = centre();
+    EXPECT_GT(std::hypot(to[0] - from[0], to[1] - from[1]), 5.0) << "stretch " << stretch;
+    EXPECT_NE(nodes[0]->angle, heading);
+  }
+  test::expectLinksSymmetric(net);
 }
 
 }  // namespace

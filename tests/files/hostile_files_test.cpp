@@ -25,24 +25,17 @@
 #include "files/change_file.h"
 #include "files/dump_file.h"
 #include "files/input_file.h"
+#include "fuzz/network_checks.h"
 #include "tests/support/build_network.h"
 #include "tests/support/temp_dir.h"
 
 namespace vendrel {
 namespace {
 
+using fuzz::allFinite;
 using test::nodesInWalkOrder;
 using Status = ReadResult::Status;
 using Reader = ReadResult (*)(const std::string&, Network&);
-
-bool allFinite(const Network& net) {
-  for (const Node* n : nodesInWalkOrder(net)) {
-    for (const double v : {n->x, n->y, n->angle, n->vx, n->vy, n->spin, n->size}) {
-      if (!std::isfinite(v)) return false;
-    }
-  }
-  return true;
-}
 
 std::size_t linkedPorts(const Network& net) {
   std::size_t count = 0;
