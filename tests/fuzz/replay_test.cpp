@@ -19,18 +19,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> storedInputs(const std::string& target) {
-  std::vector<fs::path> inputs;
-  std::vector<fs::path> dirs;
-  for (const char* kind : {"seeds", "corpus", "regressions"}) dirs.push_back(fs::path(VENDREL_FUZZ_DIR) / kind / target);
-  if (target == "input_file") dirs.emplace_back(VENDREL_EXAMPLES);
-  for (const fs::path& dir : dirs) {
-    if (!fs::is_directory(dir)) continue;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      const bool picture = entry.path().extension() == ".png";
-      if (entry.is_regular_file() && !picture) inputs.push_back(entry.path());
+// The files of `dir`; with `extension`, only those whose names end in it.
+void addFiles(const fs::path& dir, const std::string& extension, std::vector<fs::path>& inputs) {
+  if (!fs::is_directory(dir)) return;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension)) {
+      inputs.push_back(entry.path());
     }
   }
+}
+
+std::vector<fs::path> storedInputs(const std::string& target) {
+  std::vector<fs::path> inputs;
+  for (const char* kind : {"seeds", "corpus", "regressions"}) addFiles(fs::path(VENDREL_FUZZ_DIR) / kind / target, "", inputs);
+  const std::string extension = target == "input_file" ? ".inp" : target == "dump_file" ? ".dmp" : ".rpl";
+  addFiles(VENDREL_EXAMPLES, extension, inputs);
   std::sort(inputs.begin(), inputs.end());  // the same order every time
   return inputs;
 }
