@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/command_ids.h"
+#include "files/network_loader.h"
 
 namespace vendrel {
 
@@ -13,6 +14,19 @@ namespace {
 bool isWritableFile(const std::string& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), W_OK) == 0;
+}
+
+// A dump written over an input script could never be opened under that name
+// again (the name's ending selects the reader), and the script would be lost.
+bool isInputScript(const std::string& path) { return fileTypeOf(path) == FileType::Input; }
+
+// The name Save As offers: the document's own, or its title when it has
+// none; an input script's name with the dump ending in place of its own.
+std::string proposedName(const CVendrelappDoc& doc) {
+  const std::string& path = doc.GetPathName();
+  if (path.empty()) return doc.GetTitle();
+  if (isInputScript(path)) return path.substr(0, path.size() - 4) + ".dmp";
+  return path;
 }
 
 }  // namespace
@@ -30,7 +44,7 @@ DocumentCommands::DocumentCommands(CVendrelappDoc& doc, DocumentHost& host) : do
 
 void DocumentCommands::OnFileSave() {
   const std::string& path = doc_.GetPathName();
-  if (path.empty() || !isWritableFile(path)) {
+  if (path.empty() || !isWritableFile(path) || isInputScript(path)) {
     OnFileSaveAs();
     return;
   }
@@ -41,7 +55,7 @@ void DocumentCommands::OnFileSaveAs() {
   FileRequest request;
   request.mode = FileRequest::Mode::Save;
   request.title = "Save As";
-  request.initialPath = doc_.GetPathName().empty() ? doc_.GetTitle() : doc_.GetPathName();
+  request.initialPath = proposedName(doc_);
   request.filters = {{"All Files (*.*)", "*"}};
   if (const auto path = host_.dialogs().askForFile(request)) DoSave(*path);
 }

@@ -32,9 +32,9 @@ class DocumentCommands : public CommandTarget {
 
   CVendrelappDoc& document() { return doc_; }
 
-  // Saves to the document's own path, whatever its extension; asks for a
-  // path, as Save As does, when there is none or the file is gone or cannot
-  // be written.
+  // Saves to the document's own path; asks for a path, as Save As does, when
+  // there is none, the file is gone or cannot be written, or it is an input
+  // script (a dump there would replace the script and not open again).
   void OnFileSave();
   void OnFileSaveAs();
   void OnFileClose();

@@ -80,12 +80,27 @@ TEST_F(DocumentCommandsTest, SaveWithoutAPathAsksAsSaveAsDoesProposingTheTitle) 
   EXPECT_EQ(doc.GetTitle(), "net.dmp");
   EXPECT_EQ(host.saved, 1);
 
-  // With a path, Save writes there without asking, whatever the extension.
-  const std::string input = dir.write("net.inp", "node a wire 0 0 0 8\n");
-  doc.SetPathName(input);
+  // With a dump's path, Save writes there without asking.
+  const std::string dump = dir.write("old.dmp", "");
+  doc.SetPathName(dump);
   ASSERT_TRUE(route.dispatch(ID_FILE_SAVE));
   EXPECT_EQ(host.requests.size(), 1u);
-  EXPECT_EQ(nodesIn(input), 3u);
+  EXPECT_EQ(nodesIn(dump), 3u);
+}
+
+TEST_F(DocumentCommandsTest, SaveOfAnInputScriptAsksForADumpNameAndKeepsTheScript) {
+  const std::string script = "node a wire 0 0 0 8\n";
+  const std::string input = dir.write("net.INP", script);
+  doc.SetPathName(input);
+  host.answers = {std::nullopt, dir.file("net.dmp")};
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE));  // cancelled
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE_AS));
+
+  ASSERT_EQ(host.requests.size(), 2u);
+  for (const FileRequest& request : host.requests) EXPECT_EQ(request.initialPath, dir.file("net.dmp"));
+  EXPECT_EQ(readWholeFile(input), script);
+  EXPECT_EQ(nodesIn(dir.file("net.dmp")), 3u);
+  EXPECT_EQ(doc.GetPathName(), fullPath(dir.file("net.dmp")));
 }
 
 TEST_F(DocumentCommandsTest, SaveOfAFileThatIsGoneAsksForAName) {

@@ -125,18 +125,27 @@ TEST_F(GuiTest, CommandsWithoutAHandlerAreDisabled) {
   EXPECT_FALSE(menuItem("&View", ID_VIEW_TOOLBAR)->isChecked());
 }
 
-TEST_F(GuiTest, CtrlSOnAnInputFileWritesADumpIntoIt) {
+TEST_F(GuiTest, CtrlSWritesADumpAndNeverOverAnInputScript) {
   const std::string path = write("net.inp", kSmallScript);
   ASSERT_NE(openThroughDialog(path), nullptr);
   frame().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
 
+  // An input script's document asks for a dump's name, offering net.dmp.
+  const std::string dump = path.substr(0, path.size() - 4) + ".dmp";
+  dialogs.files.push_back(dump);
   QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_TRUE(dialogs.fileRequests.size() == 1u) << "Save must not ask for a name";
+  ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+  EXPECT_EQ(dialogs.fileRequests[1].initialPath, dump);
+  EXPECT_EQ(readWholeFile(path), kSmallScript);
   Network network;
-  const ReadResult reread = readDumpFile(path, network);
+  const ReadResult reread = readDumpFile(dump, network);
   EXPECT_TRUE(reread.complete()) << reread.describe();
   EXPECT_EQ(network.nodeCount(), 2u);
+
+  // Now the document is the dump's, and Ctrl+S writes it without asking.
+  QTest::keyClick(&frame(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.fileRequests.size(), 2u);
 
   // Ctrl+Z has no handler: nothing happens.
   QTest::keyClick(&frame(), Qt::Key_Z, Qt::ControlModifier);
