@@ -1,0 +1,50 @@
+#pragma once
+// Generated networks for the benchmarks, made once per run and kept, and the
+// measurements that several benchmarks share.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/network.h"
+#include "files/network_generator.h"
+
+namespace vendrel::bench {
+
+// Node counts measured for every family.
+inline constexpr std::int64_t kSizes[] = {10000, 100000, 1000000};
+// The seed of every benchmark network.
+inline constexpr std::uint64_t kSeed = 7;
+// Iterations run on a freshly read network before it is measured.
+inline constexpr int kWarmUp = 10;
+
+// The script of a generated network, written once into the run's scratch
+// directory; returns its path.
+const std::string& scriptFile(NetworkFamily family, std::int64_t nodes);
+
+struct LoadedNetwork {
+  std::unique_ptr<Network> network;
+  double bytesPerNode = 0;  // heap in use for the network, over its nodes
+};
+
+// A freshly read network, run `warmUp` iterations so that it is moving
+// (in the first iteration nothing moves).
+LoadedNetwork loadScript(NetworkFamily family, std::int64_t nodes, int warmUp);
+
+// The network of a family and size shared by the benchmarks of one run,
+// read and warmed up on first use.
+LoadedNetwork& sharedNetwork(NetworkFamily family, std::int64_t nodes);
+
+// Heap bytes in use (malloc's count).
+std::size_t heapInUse();
+
+// Nanoseconds per record of one streaming pass that reads and writes every
+// byte of `records` records of a node's size, in array order: the least
+// that touching every node once can cost (median of 5 passes).
+double floorNanosPerRecord(std::int64_t records);
+
+// A scratch directory for the run's files, removed at exit.
+const std::string& scratchDirectory();
+
+}  // namespace vendrel::bench
