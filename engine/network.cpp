@@ -42,10 +42,9 @@ int Network::clampStep(std::int32_t c, int dx) {
 }
 
 Cell* Network::findCell(CellKey key) {
-  const auto it = cellIndex_.find(key);
-  if (it == cellIndex_.end()) return nullptr;
-  it->second->touched = true;
-  return it->second;
+  Cell* cell = cellIndex_.find(key);
+  if (cell != nullptr) cell->touched = true;
+  return cell;
 }
 
 Cell* Network::cellAt(double x, double y, bool create) {
@@ -54,12 +53,24 @@ Cell* Network::cellAt(double x, double y, bool create) {
   return create ? createCell(key) : nullptr;
 }
 
+Cell* Network::cellNear(Cell& from, double x, double y) {
+  const CellKey key = keyOf(x, y);
+  const std::int64_t dx = std::int64_t{key.cx} - from.key.cx;
+  const std::int64_t dy = std::int64_t{key.cy} - from.key.cy;
+  if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return cellAt(x, y, true);
+  // Neighbour links mirror the index: a null link means no such cell.
+  Cell* cell = from.neighbours[static_cast<std::size_t>(3 * dx + dy + 4)];
+  if (cell == nullptr) return createCell(key);
+  cell->touched = true;
+  return cell;
+}
+
 Cell* Network::createCell(double x, double y) { return createCell(keyOf(x, y)); }
 
 Cell* Network::createCell(CellKey key) {
   cells_.push_back(std::make_unique<Cell>(key, key.cx * cellWidth, key.cy * cellHeight));
   Cell* cell = cells_.back().get();
-  cellIndex_.emplace(key, cell);
+  cellIndex_.insert(key, cell);
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
       if (clampStep(key.cx, dx) != dx || clampStep(key.cy, dy) != dy) continue;
@@ -121,6 +132,10 @@ void Network::placePending() {
 
 Node* Network::nodeAt(double x, double y, double radius, const Node* exclude) {
   return cellAt(x, y, true)->nearestNode(x, y, radius, exclude);
+}
+
+Node* Network::nodeNear(Cell& from, double x, double y, double radius, const Node* exclude) {
+  return cellNear(from, x, y)->nearestNode(x, y, radius, exclude);
 }
 
 void Network::removeInRect(double x1, double y1, double x2, double y2) {

@@ -8,11 +8,11 @@
 // only and is never iterated.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/cell.h"
+#include "engine/cell_index.h"
 #include "engine/node.h"
 #include "engine/node_store.h"
 
@@ -36,6 +36,8 @@ class Network {
   CellKey keyOf(double x, double y) const;
 
   Cell* cellAt(double x, double y, bool create);
+  // cellAt(x, y, true) for a point near `from`, through its neighbour links.
+  Cell* cellNear(Cell& from, double x, double y);
   Cell* findCell(CellKey key);  // touches the cell it finds
   Cell* createCell(double x, double y);
   Cell* createCell(CellKey key);
@@ -49,6 +51,9 @@ class Network {
   void placePending();
 
   Node* nodeAt(double x, double y, double radius, const Node* exclude);
+  // nodeAt for a point near `from`: a cell next to it is found through its
+  // neighbour links rather than the index (the same cell, touched alike).
+  Node* nodeNear(Cell& from, double x, double y, double radius, const Node* exclude);
   void removeInRect(double x1, double y1, double x2, double y2);
   void sweepCells();
 
@@ -69,7 +74,7 @@ class Network {
  private:
   NodeStore store_;
   std::vector<std::unique_ptr<Cell>> cells_;
-  std::map<CellKey, Cell*> cellIndex_;
+  CellIndex cellIndex_;
   std::vector<Node*> pending_;
 };
 

@@ -26,9 +26,9 @@ ProbePoint rightDiagonalPoint(const Node& node) { return diagonalPoint(node, nod
 
 ProbePoint leftDiagonalPoint(const Node& node) { return diagonalPoint(node, node.angle - kQuarterPi); }
 
-Node* probe(Network& network, ProbePoint point, double radius, const Node& self) {
+Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const Node& self) {
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
-  return network.nodeAt(point.x, point.y, radius, &self);
+  return network.nodeNear(home, point.x, point.y, radius, &self);
 }
 
 }  // namespace vendrel

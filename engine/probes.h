@@ -9,6 +9,7 @@
 
 namespace vendrel {
 
+class Cell;
 class Network;
 class Node;
 
@@ -24,7 +25,7 @@ ProbePoint leftDiagonalPoint(const Node& node);
 // The node nearest `point` strictly within `radius`, `self` excluded, or null.
 // Like any lookup it creates (and keeps alive) the cell under the point. A
 // point beyond the finite plane (a node so large that its probe overflows)
-// finds nothing and creates no cell.
-Node* probe(Network& network, ProbePoint point, double radius, const Node& self);
+// finds nothing and creates no cell. `home` is the cell that holds `self`.
+Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const Node& self);
 
 }  // namespace vendrel

@@ -17,7 +17,7 @@ constexpr double kPushImpulse = 0.5;
 void kickAhead(const StepContext& c, double heading) {
   if (c.in(2) == 0) return;
   Node& n = c.node;
-  Node* target = probe(c.network, aheadPoint(n), n.size, n);
+  Node* target = probe(c.network, c.cell, aheadPoint(n), n.size, n);
   if (target == nullptr) return;
   target->vx += kPushImpulse * std::sin(heading);
   target->vy += kPushImpulse * std::cos(heading);
