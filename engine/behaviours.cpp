@@ -48,4 +48,10 @@ void Node::step(Network& network, Cell& cell) {
   kSteps[static_cast<std::size_t>(kind)](StepContext{*this, network, cell});
 }
 
+void Node::step(Network& network, Cell& cell, PortScanner& scanner) {
+  if (kind < 0 || kind >= kKindCount) return;
+  scanner.startNode(*this);
+  kSteps[static_cast<std::size_t>(kind)](StepContext{*this, network, cell, &scanner});
+}
+
 }  // namespace vendrel

@@ -14,6 +14,7 @@
 #include "engine/cell.h"
 #include "engine/network.h"
 #include "engine/node.h"
+#include "engine/port_scanner.h"
 
 namespace vendrel {
 
@@ -21,8 +22,15 @@ struct StepContext {
   Node& node;
   Network& network;
   Cell& cell;
+  // The logic pass's shared scans; null for a step on its own.
+  PortScanner* scanner = nullptr;
 
-  std::int32_t in(int port) const { return node.input(port, network, cell); }
+  std::int32_t in(int port) const {
+    if (scanner == nullptr || node.links[static_cast<std::size_t>(port & 3)].partner != nullptr) {
+      return node.input(port, network, cell);
+    }
+    return scanner->scan(port);
+  }
 };
 
 using StepFunction = void (*)(const StepContext&);

@@ -29,7 +29,9 @@ void Network::logicPass() {
   // rather than iterate; cells themselves never move in memory.
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     Cell& cell = *cells_[i];
-    for (std::size_t s = 0; s < cell.nodes.size(); ++s) cell.nodes[s]->step(*this, cell);
+    if (cell.nodes.empty()) continue;
+    scanner_.startCell(cell);
+    for (std::size_t s = 0; s < cell.nodes.size(); ++s) cell.nodes[s]->step(*this, cell, scanner_);
   }
   placePending();
 }

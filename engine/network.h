@@ -15,6 +15,7 @@
 #include "engine/cell_index.h"
 #include "engine/node.h"
 #include "engine/node_store.h"
+#include "engine/port_scanner.h"
 
 namespace vendrel {
 
@@ -76,6 +77,7 @@ class Network {
   std::vector<std::unique_ptr<Cell>> cells_;
   CellIndex cellIndex_;
   std::vector<Node*> pending_;
+  PortScanner scanner_;  // kept between passes for its buffers
 };
 
 }  // namespace vendrel

@@ -8,14 +8,6 @@
 namespace vendrel {
 
 namespace {
-// dx = a*sin + b*cos, dy = c*sin + d*cos, per port.
-constexpr int kPortDirection[4][4] = {
-    {1, 0, 0, 1},
-    {0, 1, -1, 0},
-    {-1, 0, 0, -1},
-    {0, -1, 1, 0},
-};
-
 // heading + spin. Where that overflows (two enormous values, as a dump may
 // hold), the same heading up to whole turns, from the reduced parts; a spin
 // that is not a number (only a dump can hold one) leaves the heading alone.
@@ -42,16 +34,6 @@ Node::Node(double x_, double y_, double angle_, double vx_, double vy_, double s
 void Node::refreshTrig() {
   sinAngle = std::sin(angle);
   cosAngle = std::cos(angle);
-}
-
-PortVector Node::portDirection(int port) const {
-  const int* t = kPortDirection[port & 3];
-  return {t[0] * sinAngle + t[1] * cosAngle, t[2] * sinAngle + t[3] * cosAngle};
-}
-
-PortVector Node::portPoint(int port) const {
-  const PortVector d = portDirection(port);
-  return {x + size * d.x, y + size * d.y};
 }
 
 void Node::unlinkAll() {

@@ -13,6 +13,7 @@ namespace vendrel {
 class Cell;
 class Network;
 class Node;
+class PortScanner;
 
 struct Link {
   Node* partner = nullptr;
@@ -22,6 +23,14 @@ struct Link {
 struct PortVector {
   double x = 0;
   double y = 0;
+};
+
+// {a, b, c, d} per port: dx = a*sin + b*cos, dy = c*sin + d*cos.
+inline constexpr int kPortDirection[4][4] = {
+    {1, 0, 0, 1},
+    {0, 1, -1, 0},
+    {-1, 0, 0, -1},
+    {0, -1, 1, 0},
 };
 
 class Node {
@@ -51,10 +60,18 @@ class Node {
   // Recomputes sinAngle and cosAngle from angle.
   void refreshTrig();
 
-  // Direction of port i, from the cached sine and cosine.
-  PortVector portDirection(int port) const;
+  // Direction of port i, from the cached sine and cosine:
+  // dx = a * sin + b * cos, dy = c * sin + d * cos with the integers of
+  // kPortDirection (inline: the input scans compute it most of all).
+  PortVector portDirection(int port) const {
+    const int* t = kPortDirection[port & 3];
+    return {t[0] * sinAngle + t[1] * cosAngle, t[2] * sinAngle + t[3] * cosAngle};
+  }
   // Middle of the side of port i: centre + size * direction.
-  PortVector portPoint(int port) const;
+  PortVector portPoint(int port) const {
+    const PortVector d = portDirection(port);
+    return {x + size * d.x, y + size * d.y};
+  }
 
   // Clears the partner's link back to this node on every linked port. The
   // node's own links stay: it is about to be destroyed.
@@ -78,6 +95,9 @@ class Node {
 
   // One logic step of this node's kind; `cell` is the cell that holds it.
   void step(Network& network, Cell& cell);
+  // The same, reading unlinked inputs through the logic pass's scanner,
+  // which has been started on `cell`.
+  void step(Network& network, Cell& cell, PortScanner& scanner);
 
   // Spring and turning impulses of every linked port (force pass).
   void linkForces();

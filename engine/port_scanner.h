@@ -1,0 +1,61 @@
+#pragma once
+// Unlinked port inputs for the logic pass, found with far less work than a
+// full block search and with exactly its result.
+//
+// A block search (Cell::portSignalNear) looks at the four port points of
+// every node in the 3 by 3 block of cells. The scanner gathers the block of
+// a cell once for all of its nodes, keeps for each node the few block nodes
+// whose centre is close enough for one of their ports to reach one of its
+// ports (its candidates, shared by all of the node's input scans), and then
+// searches only those, in block order, with the same arithmetic and the same
+// tie rule as the block search. The bound on the centre distance and why
+// rounding cannot make it drop a true candidate are in port_scanner.cpp.
+//
+// Positions and latched signals do not change during the logic pass, so a
+// scan's result holds for the whole pass.
+
+#include <cstdint>
+#include <vector>
+
+namespace vendrel {
+
+class Cell;
+class Node;
+
+class PortScanner {
+ public:
+  // The nodes that follow are those of `cell`; its block is gathered on the
+  // first scan.
+  void startCell(const Cell& cell);
+  // The scans that follow are those of `node`, which lies in the current
+  // cell; its candidates are chosen on its first scan.
+  void startNode(const Node& node);
+
+  // What node.input(port, ...) gives for an unlinked port of the current node.
+  std::int32_t scan(int port);
+
+ private:
+  void gatherBlock();
+  void chooseCandidates();
+
+  const Cell* cell_ = nullptr;
+  const Node* node_ = nullptr;
+  bool blockReady_ = false;
+  bool candidatesReady_ = false;
+
+  // A block node as the filter sees it: its centre and its part of the
+  // bound on the centre distance (see port_scanner.cpp).
+  struct BlockNode {
+    double x;
+    double y;
+    double reach;
+    const Node* node;
+  };
+
+  // The block, in search order.
+  std::vector<BlockNode> block_;
+  // The current node's candidates, in block order.
+  std::vector<const Node*> candidates_;
+};
+
+}  // namespace vendrel
