@@ -1,5 +1,6 @@
 // The iteration of generated networks: nanoseconds per node and iteration,
-// for the whole iteration and for each of its four passes, beside the floor
+// for the whole iteration and for each of its four passes (wall-clock, and
+// processor time of all threads), beside the floor
 // (one streaming pass over as many node-sized records) and the heap that the
 // network takes per node.
 //
@@ -9,6 +10,8 @@
 // only read it).
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <map>
@@ -29,10 +32,19 @@ double floorFor(std::int64_t nodes) {
   return it->second;
 }
 
-using Clock = std::chrono::steady_clock;
+// Wall-clock and processor time (of every thread of the process) at one
+// moment, in nanoseconds. Processor time says what the work cost when other
+// programs share the machine.
+struct Stamp {
+  double wall;
+  double cpu;
+};
 
-double nanos(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration<double, std::nano>(to - from).count();
+Stamp now() {
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  return {std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now().time_since_epoch()).count(),
+          static_cast<double>(cpu.tv_sec) * 1e9 + static_cast<double>(cpu.tv_nsec)};
 }
 
 void iteration(benchmark::State& state, NetworkFamily family) {
@@ -40,32 +52,39 @@ void iteration(benchmark::State& state, NetworkFamily family) {
   const double floor = floorFor(size);
   LoadedNetwork& loaded = sharedNetwork(family, size);
   Network& network = *loaded.network;
-  double passes[4] = {};
+  Stamp passes[4] = {};
   double nodeIterations = 0;
   for (auto _ : state) {
     nodeIterations += static_cast<double>(network.nodeCount());
-    const Clock::time_point t0 = Clock::now();
+    Stamp t[5];
+    t[0] = now();
     network.movePass();
-    const Clock::time_point t1 = Clock::now();
+    t[1] = now();
     network.forcePass();
-    const Clock::time_point t2 = Clock::now();
+    t[2] = now();
     network.logicPass();
-    const Clock::time_point t3 = Clock::now();
+    t[3] = now();
     network.latchPass();
-    const Clock::time_point t4 = Clock::now();
-    passes[0] += nanos(t0, t1);
-    passes[1] += nanos(t1, t2);
-    passes[2] += nanos(t2, t3);
-    passes[3] += nanos(t3, t4);
+    t[4] = now();
+    for (int i = 0; i < 4; ++i) {
+      passes[i].wall += t[i + 1].wall - t[i].wall;
+      passes[i].cpu += t[i + 1].cpu - t[i].cpu;
+    }
   }
-  const double total = passes[0] + passes[1] + passes[2] + passes[3];
-  state.counters["ns_node_iter"] = total / nodeIterations;
-  state.counters["move_ns"] = passes[0] / nodeIterations;
-  state.counters["force_ns"] = passes[1] / nodeIterations;
-  state.counters["logic_ns"] = passes[2] / nodeIterations;
-  state.counters["latch_ns"] = passes[3] / nodeIterations;
+  Stamp total{};
+  for (const Stamp& pass : passes) {
+    total.wall += pass.wall;
+    total.cpu += pass.cpu;
+  }
+  const char* names[4] = {"move", "force", "logic", "latch"};
+  for (int i = 0; i < 4; ++i) {
+    state.counters[std::string(names[i]) + "_ns"] = passes[i].wall / nodeIterations;
+    state.counters[std::string(names[i]) + "_cpu"] = passes[i].cpu / nodeIterations;
+  }
+  state.counters["ns_node_iter"] = total.wall / nodeIterations;
+  state.counters["cpu_node_iter"] = total.cpu / nodeIterations;
   state.counters["floor_ns"] = floor;
-  state.counters["x_floor"] = total / nodeIterations / floor;
+  state.counters["x_floor"] = total.wall / nodeIterations / floor;
   state.counters["bytes_node"] = loaded.bytesPerNode;
   state.counters["nodes"] = static_cast<double>(network.nodeCount());
 }

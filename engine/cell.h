@@ -12,6 +12,7 @@
 
 namespace vendrel {
 
+struct ContactBlock;
 class Network;
 class Node;
 
@@ -55,6 +56,8 @@ class Cell {
   // Contacts of each node, in slot order, with the nodes after it in this
   // cell and every node of the four forward neighbours; then its link forces.
   void applyContacts();
+  // The same, with the caller's buffers.
+  void applyContacts(ContactBlock& block);
 };
 
 }  // namespace vendrel

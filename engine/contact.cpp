@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/cell.h"
+#include "engine/contact_block.h"
 #include "engine/finite.h"
 #include "engine/motion.h"
 #include "engine/node.h"
@@ -31,6 +32,60 @@ Push unrepresentablePush(double dx, double dy, double r) {
   if (d == 0) return {magnitude, 0};
   return {magnitude * (dx / d), magnitude * (dy / d)};
 }
+// Whether d = fl(sqrt(squared)) is certainly not below r, so that the pair
+// can be passed over (most pairs of the contact loop are far apart). If
+// squared > fl(fl(r * r) * (1 + 2^-40)), which is at least
+// r^2 (1 + 2^-40)(1 - u)^2 > r^2 (u = 2^-53, with r * r in the normal
+// range), then sqrt(squared) > r, and since r is a double and rounding is
+// monotonic, fl(sqrt(squared)) >= r. An r that is not above 0 (or NaN)
+// makes no contact either, as d >= 0. Comparisons with NaN are false, which
+// leaves such pairs to the full test.
+bool certainlyApart(double squared, double r) {
+  return !(r > 0) || (r >= 0x1p-500 && squared > r * r * (1 + 0x1p-40));
+}
+
+void gather(const Cell& cell, ContactBlock& block) {
+  std::size_t count = 0;
+  for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
+    if (const Cell* other = cell.neighbours[k]) count += other->nodes.size();
+  }
+  block.x.resize(count);
+  block.y.resize(count);
+  block.size.resize(count);
+  block.nodes.resize(count);
+  block.near.resize(count);
+  std::size_t i = 0;
+  for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
+    const Cell* other = cell.neighbours[k];
+    if (other == nullptr) continue;
+    for (Node* q : other->nodes) {
+      block.x[i] = q->x;
+      block.y[i] = q->y;
+      block.size[i] = q->size;
+      block.nodes[i] = q;
+      ++i;
+    }
+  }
+}
+
+// Indices t in [first, end) of the nodes that p may touch, in order. The
+// squared distance and r are computed exactly as contact() computes them.
+std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t first, std::uint32_t* out) {
+  const double px = p.x;
+  const double py = p.y;
+  const double ps = p.size;
+  const double* xs = block.x.data();
+  const double* ys = block.y.data();
+  const double* sizes = block.size.data();
+  std::size_t count = 0;
+  for (std::size_t t = first; t < block.nodes.size(); ++t) {
+    const double dx = xs[t] - px;
+    const double dy = ys[t] - py;
+    out[count] = static_cast<std::uint32_t>(t);
+    count += certainlyApart(dx * dx + dy * dy, ps + sizes[t]) ? 0 : 1;
+  }
+  return count;
+}
 }  // namespace
 
 void contact(Node& a, Node& b) {
@@ -51,15 +106,23 @@ void contact(Node& a, Node& b) {
 }
 
 void Cell::applyContacts() {
+  ContactBlock block;
+  applyContacts(block);
+}
+
+void Cell::applyContacts(ContactBlock& block) {
+  if (nodes.empty()) return;
+  // Contacts change velocities only: the gathered centres and sizes hold
+  // for the whole loop.
+  gather(*this, block);
   for (std::size_t s = 0; s < nodes.size(); ++s) {
     Node& p = *nodes[s];
-    for (std::size_t k = kFirstForwardNeighbour; k < neighbours.size(); ++k) {
-      const Cell* other = neighbours[k];
-      if (other == nullptr) continue;
-      // In its own cell a node meets only the nodes in the slots after it.
-      const std::size_t first = other == this ? s + 1 : 0;
-      for (std::size_t t = first; t < other->nodes.size(); ++t) contact(p, *other->nodes[t]);
-    }
+    // The cell's own nodes come first; in its own cell a node meets only
+    // the nodes in the slots after it. The pairs passed over are exactly
+    // those contact() would leave alone, so the order of the impulses that
+    // remain is the order of the full loop.
+    const std::size_t near = nearIndices(block, p, s + 1, block.near.data());
+    for (std::size_t i = 0; i < near; ++i) contact(p, *block.nodes[block.near[i]]);
     p.linkForces();
   }
 }

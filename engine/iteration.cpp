@@ -17,7 +17,7 @@ void Network::movePass() {
 }
 
 void Network::forcePass() {
-  for (const auto& cell : cells_) cell->applyContacts();
+  for (const auto& cell : cells_) cell->applyContacts(contactBlock_);
   // Damping comes after every impulse of every cell.
   for (const auto& cell : cells_) {
     for (Node* node : cell->nodes) node->damp();

@@ -13,6 +13,7 @@
 
 #include "engine/cell.h"
 #include "engine/cell_index.h"
+#include "engine/contact_block.h"
 #include "engine/node.h"
 #include "engine/node_store.h"
 #include "engine/port_scanner.h"
@@ -77,7 +78,9 @@ class Network {
   std::vector<std::unique_ptr<Cell>> cells_;
   CellIndex cellIndex_;
   std::vector<Node*> pending_;
-  PortScanner scanner_;  // kept between passes for its buffers
+  // Kept between passes for their buffers.
+  PortScanner scanner_;
+  ContactBlock contactBlock_;
 };
 
 }  // namespace vendrel

@@ -1,0 +1,23 @@
+#pragma once
+// The nodes that a cell's contact loop meets, gathered once per cell into
+// contiguous arrays: the cell's own nodes in slot order, then those of its
+// forward neighbours (0, +1), (+1, -1), (+1, 0), (+1, +1). The pairs that
+// cannot touch, most of them, are sorted out over these arrays in one
+// branch-free sweep per node; only the rest go to contact().
+
+#include <cstdint>
+#include <vector>
+
+namespace vendrel {
+
+class Node;
+
+struct ContactBlock {
+  std::vector<double> x;
+  std::vector<double> y;
+  std::vector<double> size;
+  std::vector<Node*> nodes;
+  std::vector<std::uint32_t> near;  // indices of the pairs that may touch
+};
+
+}  // namespace vendrel
