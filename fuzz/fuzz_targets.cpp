@@ -53,39 +53,39 @@ void buildChangeBase(Network& network) {
   require(readInputFile(path, network).complete(), "the base network of change files reads completely");
 }
 
+enum class Numbers { FiniteOnly, Any };
+
+// Reads `text` as a file into `network`, checks what was said and built, runs
+// it and saves and reloads it.
+int readAndRun(ScratchFile& file, std::string_view text, ReadResult (*read)(const std::string&, Network&),
+               Network& network, Numbers numbers) {
+  requireSoundResult(read(file.write(text), network), text);
+  if (numbers == Numbers::FiniteOnly) require(allFinite(network), "only finite numbers are read");
+  runAndCheck(network, kIterations);
+  requireDumpRoundTrip(network);
+  return 0;
+}
+
 }  // namespace
 
 int inputFileTarget(const std::uint8_t* data, std::size_t size) {
   static ScratchFile file(".inp");
-  const std::string_view text = bytes(data, size);
   Network network;
-  requireSoundResult(readInputFile(file.write(text), network), text);
   // A script can only give finite numbers, and the engine keeps them so.
-  require(allFinite(network), "a script gives finite numbers");
-  runAndCheck(network, kIterations);
-  requireDumpRoundTrip(network);
-  return 0;
+  return readAndRun(file, bytes(data, size), readInputFile, network, Numbers::FiniteOnly);
 }
 
 int dumpFileTarget(const std::uint8_t* data, std::size_t size) {
   static ScratchFile file(".dmp");
-  const std::string_view text = bytes(data, size);
   Network network;
-  requireSoundResult(readDumpFile(file.write(text), network), text);
-  runAndCheck(network, kIterations);
-  requireDumpRoundTrip(network);
-  return 0;
+  return readAndRun(file, bytes(data, size), readDumpFile, network, Numbers::Any);
 }
 
 int changeFileTarget(const std::uint8_t* data, std::size_t size) {
   static ScratchFile file(".rpl");
-  const std::string_view text = bytes(data, size);
   Network network;
   buildChangeBase(network);
-  requireSoundResult(applyChangeFile(file.write(text), network), text);
-  runAndCheck(network, kIterations);
-  requireDumpRoundTrip(network);
-  return 0;
+  return readAndRun(file, bytes(data, size), applyChangeFile, network, Numbers::FiniteOnly);
 }
 
 Target targetNamed(std::string_view name) {
