@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace vendrel {
 namespace {
@@ -69,15 +71,26 @@ TEST_F(HostileCli, SavesThatFailExitOneAndKeepTheOldFile) {
 }
 
 TEST_F(HostileCli, ASaveIntoAReadOnlyFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
   const std::string in = dir.write("in.inp", "node a wire 0 0 0 8\n");
   std::filesystem::create_directory(dir.file("locked"));
   const std::string old = dir.write("locked/net.dmp", "old contents\n");
+  test::openToEveryone(dir.path());
   ASSERT_EQ(::chmod(dir.file("locked").c_str(), 0555), 0);
-  const test::ToolRun r = tool("run -n 2 --save " + old + " " + in);
-  ::chmod(dir.file("locked").c_str(), 0755);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("net.dmp: Permission denied"), std::string::npos) << r.err;
+  const std::string command = std::string(VENDREL_TOOL) + " run -n 2 --save " + old + " " + in + " 2>&1";
+  const auto said = test::runUnprivileged([&] {
+    if (::access(VENDREL_TOOL, X_OK) != 0) return std::string("the tool is out of reach\n");
+    std::string text;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return std::string("no shell\n");
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    const int raw = ::pclose(pipe);
+    return "status " + std::to_string(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1) + "\n" + text;
+  });
+  ASSERT_TRUE(said.has_value()) << "could not run as an ordinary user";
+  if (said->rfind("the tool is out of reach", 0) == 0) GTEST_SKIP() << "the build is not readable by other users";
+  EXPECT_EQ(said->rfind("status 1\n", 0), 0u) << *said;
+  EXPECT_NE(said->find("net.dmp: Permission denied"), std::string::npos) << *said;
   EXPECT_EQ(test::readWholeFile(old), "old contents\n");
 }
 

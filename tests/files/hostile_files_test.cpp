@@ -28,6 +28,7 @@
 #include "fuzz/network_checks.h"
 #include "tests/support/build_network.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
 
 namespace vendrel {
 namespace {
@@ -349,15 +350,22 @@ TEST_F(Hostile, PathsThatAreNotFiles) {
 }
 
 TEST_F(Hostile, AnUnreadableFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop reads";
   const std::string path = dir.write("locked.inp", "node a wire 0 0 0 8");
+  test::openToEveryone(dir.path());
   ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-  for (const Reader reader : {readInputFile, readDumpFile, applyChangeFile}) {
-    Network net;
-    const ReadResult r = reader(path, net);
-    EXPECT_EQ(r.status, Status::OpenFailed);
-    EXPECT_EQ(r.describe(), path + ": Permission denied");
-  }
+  const auto said = test::runUnprivileged([&] {
+    std::string text;
+    for (const Reader reader : {readInputFile, readDumpFile, applyChangeFile}) {
+      Network net;
+      const ReadResult r = reader(path, net);
+      text += (r.status == Status::OpenFailed ? "open failed, " : "read, ") + std::to_string(net.nodeCount()) +
+              " nodes: " + r.describe() + "\n";
+    }
+    return text;
+  });
+  ASSERT_TRUE(said.has_value()) << "could not run as an ordinary user";
+  const std::string expected = "open failed, 0 nodes: " + path + ": Permission denied\n";
+  EXPECT_EQ(*said, expected + expected + expected);
 }
 
 // Saves that cannot happen: the user is told why, and what was there stays.
@@ -392,16 +400,22 @@ TEST_F(Hostile, SavesThatFailKeepTheOldFile) {
 }
 
 TEST_F(Hostile, ASaveIntoAReadOnlyFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "running as root: permission bits do not stop writes";
   Network net;
   test::place(net, kWire, 0, 0);
   const std::string path = dir.write("net.dmp", "old contents\n");
+  test::openToEveryone(dir.path());
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-  const WriteResult r = writeDumpFile(net, path);
+  const auto said = test::runUnprivileged([&] {
+    const WriteResult r = writeDumpFile(net, path);
+    return std::string(r.ok ? "saved: " : "not saved: ") + r.describe();
+  });
   ::chmod(dir.path().c_str(), 0755);
-  EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.describe(), path + ": Permission denied");
+  ASSERT_TRUE(said.has_value()) << "could not run as an ordinary user";
+  EXPECT_EQ(*said, "not saved: " + path + ": Permission denied");
   EXPECT_EQ(test::readWholeFile(path), "old contents\n");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1u) << "no temporary file is left behind";
 }
 
 }  // namespace
