@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 
 #include "engine/network.h"
+#include "files/node_numbers.h"
 #include "files/read_result.h"
 #include "files/text_source.h"
 #include "files/write_result.h"
@@ -30,7 +30,7 @@ WriteResult writeDumpFile(const Network& network, const std::string& path);
 ReadResult readDumpFile(const std::string& path, Network& network);
 
 // The ids of one dump: 1, 2, 3, ... in walking order.
-using DumpIds = std::unordered_map<const Node*, std::uint32_t>;
+using DumpIds = NodeNumbers;
 DumpIds numberNodes(const Network& network);
 
 // All records of the network, in walking order.

@@ -1,6 +1,7 @@
 // Reading dump records and joining their links.
 
-#include <map>
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "files/dump_file.h"
@@ -10,10 +11,18 @@ namespace vendrel {
 namespace {
 
 const char* const kPortNames[4] = {"port 0", "port 1", "port 2", "port 3"};
+// What each item is called in a report, spelled out so that reading builds
+// no strings.
+const char* const kSignalItems[4] = {"a signal value for port 0", "a signal value for port 1",
+                                     "a signal value for port 2", "a signal value for port 3"};
+const char* const kPartnerPortItems[4] = {"a partner port for port 0", "a partner port for port 1",
+                                          "a partner port for port 2", "a partner port for port 3"};
+const char* const kPartnerIdItems[4] = {"a partner id for port 0", "a partner id for port 1",
+                                        "a partner id for port 2", "a partner id for port 3"};
 
 bool readSignals(TextSource& in, Node& node) {
   for (std::size_t port = 0; port < 4; ++port) {
-    if (!in.integer(node.signal[port], std::string("a signal value for ") + kPortNames[port])) return false;
+    if (!in.integer(node.signal[port], kSignalItems[port])) return false;
   }
   return in.integer(node.lastInput, "the remembered input");
 }
@@ -21,8 +30,8 @@ bool readSignals(TextSource& in, Node& node) {
 bool readLinks(TextSource& in, Node& node, PartnerIds& partners) {
   for (std::size_t port = 0; port < 4; ++port) {
     std::uint32_t partnerPort = 0;
-    if (!in.unsignedInteger(partnerPort, std::string("a partner port for ") + kPortNames[port]) ||
-        !in.unsignedInteger(partners[port], std::string("a partner id for ") + kPortNames[port])) {
+    if (!in.unsignedInteger(partnerPort, kPartnerPortItems[port]) ||
+        !in.unsignedInteger(partners[port], kPartnerIdItems[port])) {
       return false;
     }
     node.links[port] = {nullptr, static_cast<std::int32_t>(partnerPort)};
@@ -38,7 +47,40 @@ struct ReadRecord {
   std::size_t line;
 };
 
-using IdTable = std::map<std::uint32_t, Node*>;
+// The node of each id. Ids are mostly 1, 2, 3, ... in file order, so those
+// not far above the number of records read sit in an array; the rest, which
+// only odd files have, in a hash table.
+class IdTable {
+ public:
+  // Returns false if the id was taken already; this record takes it over.
+  bool assign(std::uint32_t id, Node* node) {
+    if (!sparse_.empty()) {
+      const auto found = sparse_.find(id);
+      if (found != sparse_.end()) {
+        found->second = node;
+        return false;
+      }
+    }
+    ++assigned_;
+    if (id > kDenseSlack + 2 * assigned_) return sparse_.emplace(id, node).second;
+    if (id >= dense_.size()) dense_.resize(std::max<std::size_t>(id + 1, dense_.size() * 3 / 2), nullptr);
+    const bool fresh = dense_[id] == nullptr;
+    dense_[id] = node;
+    return fresh;
+  }
+
+  Node* find(std::uint32_t id) const {
+    if (id < dense_.size() && dense_[id] != nullptr) return dense_[id];
+    const auto found = sparse_.find(id);
+    return found == sparse_.end() ? nullptr : found->second;
+  }
+
+ private:
+  static constexpr std::size_t kDenseSlack = 4096;
+  std::vector<Node*> dense_;
+  std::unordered_map<std::uint32_t, Node*> sparse_;
+  std::size_t assigned_ = 0;
+};
 
 // Reports dropped links one by one up to a limit, then only their number.
 class DropReport {
@@ -76,14 +118,14 @@ void attachPartners(const ReadRecord& record, const IdTable& ids, DropReport& re
     const std::uint32_t partnerId = record.partners[port];
     if (partnerId == 0) continue;
     Link& link = record.node->links[port];
-    const auto found = ids.find(partnerId);
-    if (found == ids.end()) {
+    Node* const found = ids.find(partnerId);
+    if (found == nullptr) {
       report.drop(record, port, "no record has id " + std::to_string(partnerId));
     } else if (link.partnerPort < 0 || link.partnerPort > 3) {
       report.drop(record, port, "partner port " + std::to_string(static_cast<std::uint32_t>(link.partnerPort)) +
                                     " is not 0 to 3");
     } else {
-      link.partner = found->second;
+      link.partner = found;
       continue;
     }
     link = {};
@@ -154,8 +196,7 @@ ReadResult readDumpFile(const std::string& path, Network& network) {
       continue;
     }
     Node* stored = network.addNode(node);
-    const auto [entry, fresh] = ids.insert_or_assign(id, stored);
-    if (!fresh) {
+    if (!ids.assign(id, stored)) {
       result.warnings.push_back(path + ":" + std::to_string(line) + ": id " + std::to_string(id) +
                                 " used again; links to it go to this record");
     }

@@ -1,67 +1,86 @@
 // Writing dump records.
 
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <vector>
 
 #include "files/dump_file.h"
+#include "files/dump_real.h"
 #include "files/replacing_file.h"
 
 namespace vendrel {
 
 namespace {
 
-// printf's %g of the single-precision value: six significant digits. A value
-// beyond the single-precision range would become "inf" there, and so would
-// not read back; it is written from the double instead, with the same
-// six digits.
-// Each value is followed by a blank.
-void appendReal(std::string& text, double value) {
-  const bool beyondFloat = std::isfinite(value) && std::fabs(value) > FLT_MAX;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g ", beyondFloat ? value : static_cast<double>(static_cast<float>(value)));
-  text += buf;
+// Longest record: a kind, seven reals, five signed and one unsigned 32-bit
+// number and four links of two unsigned ones, with their blanks and line ends.
+constexpr std::size_t kMaxRecordLength = 12 + 7 * kDumpRealMaxLength + 6 * 13 + 4 * 22 + 8;
+
+// Text is gathered in blocks of about this size before it goes to the stream.
+constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+
+template <typename Integer>
+char* writeNumber(char* out, Integer value, char after) {
+  out = std::to_chars(out, out + 11, value).ptr;
+  *out = after;
+  return out + 1;
 }
 
-std::uint32_t idOf(const DumpIds& ids, const Node* node) {
-  const auto it = ids.find(node);
-  return it == ids.end() ? 0 : it->second;
+// Formats one record at `out` (room for kMaxRecordLength characters), the
+// node itself numbered `id`; returns the position after it.
+char* formatRecord(char* out, const Node& node, std::uint32_t id, const NodeNumbers& ids) {
+  out = writeNumber(out, node.kind, ' ');
+  for (const double value : {node.x, node.y, node.angle}) out = writeDumpReal(out, value);
+  *out++ = '\n';
+  for (const double value : {node.vx, node.vy, node.spin, node.size}) out = writeDumpReal(out, value);
+  *out++ = '\n';
+  for (const std::int32_t value : node.signal) out = writeNumber(out, value, ' ');
+  *out++ = '\n';
+  out = writeNumber(out, node.lastInput, ' ');
+  *out++ = '\n';
+  out = writeNumber(out, id, ' ');
+  *out++ = '\n';
+  for (const Link& link : node.links) {
+    out = writeNumber(out, static_cast<std::uint32_t>(link.partnerPort), ' ');
+    out = writeNumber(out, link.partner == nullptr ? 0u : ids.find(link.partner), '\n');
+  }
+  *out++ = '\n';
+  return out;
 }
 
 }  // namespace
 
-DumpIds numberNodes(const Network& network) {
-  DumpIds ids;
+NodeNumbers numberNodes(const Network& network) {
+  NodeNumbers ids;
   ids.reserve(network.nodeCount());
   std::uint32_t next = 1;
   for (const auto& cell : network.cells()) {
-    for (const Node* node : cell->nodes) ids.emplace(node, next++);
+    for (const Node* node : cell->nodes) ids.insert(node, next++);
   }
   return ids;
 }
 
 void writeNodeRecord(const Node& node, const DumpIds& ids, std::ostream& out) {
-  std::string text = std::to_string(node.kind) + ' ';
-  for (const double value : {node.x, node.y, node.angle}) appendReal(text, value);
-  text += '\n';
-  for (const double value : {node.vx, node.vy, node.spin, node.size}) appendReal(text, value);
-  text += '\n';
-  for (const std::int32_t value : node.signal) text += std::to_string(value) + ' ';
-  text += '\n' + std::to_string(node.lastInput) + " \n";
-  text += std::to_string(idOf(ids, &node)) + " \n";
-  for (const Link& link : node.links) {
-    const std::uint32_t partner = link.partner == nullptr ? 0 : idOf(ids, link.partner);
-    text += std::to_string(static_cast<std::uint32_t>(link.partnerPort)) + ' ' + std::to_string(partner) + '\n';
-  }
-  text += '\n';
-  out << text;
+  char text[kMaxRecordLength];
+  const char* const end = formatRecord(text, node, ids.find(&node), ids);
+  out.write(text, end - text);
 }
 
 void writeDump(const Network& network, std::ostream& out) {
-  const DumpIds ids = numberNodes(network);
+  const NodeNumbers ids = numberNodes(network);
+  std::vector<char> block(kBlockBytes + kMaxRecordLength);
+  char* const begin = block.data();
+  char* end = begin;
+  std::uint32_t id = 1;  // walking order, as numberNodes counts
   for (const auto& cell : network.cells()) {
-    for (const Node* node : cell->nodes) writeNodeRecord(*node, ids, out);
+    for (const Node* node : cell->nodes) {
+      end = formatRecord(end, *node, id++, ids);
+      if (static_cast<std::size_t>(end - begin) >= kBlockBytes) {
+        out.write(begin, end - begin);
+        end = begin;
+      }
+    }
   }
+  out.write(begin, end - begin);
 }
 
 WriteResult writeDumpFile(const Network& network, const std::string& path) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 
 #include "engine/geometry.h"
 #include "engine/node_kind.h"
@@ -12,7 +12,7 @@ namespace vendrel {
 
 namespace {
 
-using NameTable = std::map<std::string, Node*>;
+using NameTable = std::unordered_map<std::string, Node*>;
 
 Node* lookup(const NameTable& names, const std::string& name) {
   const auto it = names.find(name);

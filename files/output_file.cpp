@@ -24,6 +24,12 @@ OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type c) {
   return traits_type::not_eof(c);
 }
 
+std::streamsize OutputFile::Buffer::xsputn(const char* data, std::streamsize size) {
+  if (size < static_cast<std::streamsize>(space_.size())) return std::streambuf::xsputn(data, size);
+  if (sync() != 0) return 0;
+  return owner_.writeAll(data, static_cast<std::size_t>(size)) ? size : 0;
+}
+
 int OutputFile::Buffer::sync() {
   const std::size_t pending = static_cast<std::size_t>(pptr() - pbase());
   const bool ok = owner_.writeAll(pbase(), pending);

@@ -42,6 +42,8 @@ class OutputFile {
 
    protected:
     int_type overflow(int_type c) override;
+    // Blocks at least as large as the buffer go straight to the file.
+    std::streamsize xsputn(const char* data, std::streamsize size) override;
     int sync() override;
 
    private:

@@ -1,23 +1,24 @@
 #include "files/text_source.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <system_error>
 
 #include "files/ascii_case.h"
+#include "files/number_extraction.h"
 
 namespace vendrel {
 
 namespace {
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool isBlank(char c) { return isStreamBlank(c); }
 
 constexpr std::size_t kShownTokenLength = 40;
 
@@ -53,6 +54,27 @@ std::optional<double> nonFiniteValue(std::string_view token) {
   return std::nullopt;
 }
 
+// Appends everything left to read from `fd`, in large blocks; the size the
+// file had when opened is only a first guess, as it may still be growing.
+bool readAll(int fd, std::size_t sizeHint, std::string& text, int& error) {
+  constexpr std::size_t kBlock = 1 << 20;
+  text.resize(sizeHint + 1);  // one byte more, to see the end without a second allocation
+  std::size_t filled = 0;
+  for (;;) {
+    if (filled == text.size()) text.resize(text.size() + std::max(kBlock, text.size() / 2));
+    const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = errno != 0 ? errno : EIO;
+      return false;
+    }
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  text.resize(filled);
+  return true;
+}
+
 // Reads the whole file; sets errno-style error on failure. Only regular
 // files are read: opening a pipe would wait for a writer that may never come,
 // and a device such as /dev/zero never ends.
@@ -67,18 +89,16 @@ bool loadFile(const std::string& path, std::string& text, int& error) {
     error = kNotARegularFile;
     return false;
   }
-  errno = 0;
-  std::ifstream in(path, std::ios::in | std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
     error = errno != 0 ? errno : ENOENT;
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = errno != 0 ? errno : EIO;
-    return false;
-  }
-  return true;
+  struct stat st {};
+  const std::size_t sizeHint = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  const bool read = readAll(fd, sizeHint, text, error);
+  ::close(fd);
+  return read;
 }
 }  // namespace
 
@@ -86,16 +106,11 @@ TextSource::TextSource(const std::string& path) {
   result_.path = path;
   int error = 0;
   if (!loadFile(path, text_, error)) {
+    text_.clear();
     result_.status = ReadResult::Status::OpenFailed;
     result_.systemError = error;
-    stream_.setstate(std::ios::failbit);
-    return;
+    failed_ = true;
   }
-  stream_.str(text_);
-}
-
-std::size_t TextSource::position() {
-  return stream_.eof() ? text_.size() : static_cast<std::size_t>(stream_.tellg());
 }
 
 std::size_t TextSource::skipBlanks(std::size_t pos) const {
@@ -103,44 +118,63 @@ std::size_t TextSource::skipBlanks(std::size_t pos) const {
   return pos;
 }
 
-template <typename T>
-bool TextSource::extract(T& out, std::string_view what) {
-  if (!good()) return false;
-  const std::size_t start = position();
-  stream_ >> out;
-  if (!good()) {
-    recordFailure(start, what);
+template <typename T, typename Extract>
+bool TextSource::extract(T& out, std::string_view what, Extract extractor) {
+  if (failed_) return false;
+  const auto taken = extractor(std::string_view(text_), pos_);
+  if (taken.stored) out = taken.value;
+  if (!taken.ok) {
+    recordFailure(pos_, what);
+    failed_ = true;
     return false;
   }
+  pos_ = taken.end;
   return true;
 }
 
-bool TextSource::word(std::string& out, std::string_view what) { return extract(out, what); }
-bool TextSource::real(double& out, std::string_view what) { return extract(out, what); }
-bool TextSource::integer(std::int32_t& out, std::string_view what) { return extract(out, what); }
+bool TextSource::word(std::string& out, std::string_view what) {
+  if (failed_) return false;
+  const std::size_t start = skipBlanks(pos_);
+  if (start == text_.size()) {
+    recordFailure(pos_, what);
+    failed_ = true;
+    return false;
+  }
+  std::size_t end = start;
+  while (end < text_.size() && !isBlank(text_[end])) ++end;
+  out.assign(text_, start, end - start);
+  pos_ = end;
+  return true;
+}
+
+bool TextSource::real(double& out, std::string_view what) { return extract(out, what, extractDouble); }
+bool TextSource::integer(std::int32_t& out, std::string_view what) { return extract(out, what, extractInt32); }
 bool TextSource::unsignedInteger(std::uint32_t& out, std::string_view what) {
-  return extract(out, what);
+  return extract(out, what, extractUint32);
 }
 
 bool TextSource::realOrNonFinite(double& out, std::string_view what) {
-  if (!good()) return false;
-  const std::size_t pos = skipBlanks(position());
-  std::size_t end = pos;
-  while (end < text_.size() && !isBlank(text_[end])) ++end;
-  if (const auto value = nonFiniteValue(std::string_view(text_).substr(pos, end - pos))) {
-    out = *value;
-    stream_.seekg(static_cast<std::streamoff>(end));
-    return true;
+  if (failed_) return false;
+  const std::size_t pos = skipBlanks(pos_);
+  // Only a token that starts like a non-finite form needs to be looked at whole.
+  if (pos < text_.size() && !(text_[pos] >= '0' && text_[pos] <= '9')) {
+    std::size_t end = pos;
+    while (end < text_.size() && !isBlank(text_[end])) ++end;
+    if (const auto value = nonFiniteValue(std::string_view(text_).substr(pos, end - pos))) {
+      out = *value;
+      pos_ = end;
+      return true;
+    }
   }
   return real(out, what);
 }
 
 bool TextSource::atEnd() {
   if (!good()) return false;
-  return skipBlanks(position()) >= text_.size();
+  return skipBlanks(pos_) >= text_.size();
 }
 
-std::size_t TextSource::nextLine() { return lineAt(skipBlanks(position())); }
+std::size_t TextSource::nextLine() { return lineAt(skipBlanks(pos_)); }
 
 std::size_t TextSource::lineAt(std::size_t pos) {
   pos = std::min(pos, text_.size());

@@ -2,13 +2,13 @@
 // Word and number extraction with the semantics of a standard input stream
 // (formatted extraction of std::string, double, int32 and uint32), over a
 // whole file held in memory, remembering where the first failed item stood.
+// The numbers are taken as files/number_extraction.h describes.
 //
 // White space (blank, tab, line end, vertical tab, form feed, carriage return)
 // separates words; line ends carry no meaning, so CR LF files read like LF ones.
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -23,7 +23,7 @@ class TextSource {
 
   bool opened() const { return result_.opened(); }
   // True while no extraction has failed.
-  bool good() const { return !stream_.fail() && !stream_.bad(); }
+  bool good() const { return !failed_; }
 
   // Each returns false on failure, which ends the source: later calls fail.
   // `what` names the expected item for the report ("a real number for y").
@@ -46,15 +46,15 @@ class TextSource {
   ReadResult& result() { return result_; }
 
  private:
-  template <typename T>
-  bool extract(T& out, std::string_view what);
+  template <typename T, typename Extract>
+  bool extract(T& out, std::string_view what, Extract extractor);
   void recordFailure(std::size_t start, std::string_view what);
-  std::size_t position();
   std::size_t skipBlanks(std::size_t pos) const;
   std::size_t lineAt(std::size_t pos);
 
   std::string text_;
-  std::istringstream stream_;
+  std::size_t pos_ = 0;  // where the next extraction starts
+  bool failed_ = false;
   ReadResult result_;
   std::size_t countedTo_ = 0;    // lines are counted incrementally up to here
   std::size_t countedLine_ = 1;  // line at countedTo_

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include "engine/node_kind.h"
@@ -253,6 +254,42 @@ TEST_F(DumpFile, ARecordWithIdZeroIsDroppedAndReadingGoesOn) {
   EXPECT_EQ(nodes()[0]->kind, kNot);
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_NE(r.warnings[0].find("net.dmp:1: record with id 0 dropped"), std::string::npos) << r.warnings[0];
+}
+
+TEST_F(DumpFile, LinksJoinWhateverOrderAndSizeTheIdsHave) {
+  // Ids small and huge, in shuffled order; records 2k and 2k+1 are linked.
+  std::vector<std::uint32_t> ids;
+  for (std::uint32_t id = 1; id <= 40; ++id) ids.push_back(id);
+  for (const std::uint32_t id : {4294967295u, 4294967294u, 100000u, 5000u, 7777777u, 2147483648u}) ids.push_back(id);
+  std::mt19937 random(3);
+  std::shuffle(ids.begin(), ids.end(), random);
+  std::iter_swap(ids.begin() + 1, std::find(ids.begin(), ids.end(), 4294967295u));
+  std::string text;
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    const std::uint32_t partner = ids[i ^ 1];
+    const std::array<std::pair<int, std::uint32_t>, 4> links =
+        i % 2 == 0 ? std::array<std::pair<int, std::uint32_t>, 4>{{{}, {3, partner}, {}, {}}}
+                   : std::array<std::pair<int, std::uint32_t>, 4>{{{}, {}, {}, {1, partner}}};
+    text += record(2, (std::to_string(i * 40) + " 0").c_str(), ids[i], links);
+  }
+  // A huge id used again: links to it go to the later record, which returns
+  // none, so the link to it is dropped at both ends.
+  text += record(2, "5000 5000", ids[1]);
+  const ReadResult r = read(text);
+  EXPECT_TRUE(r.complete()) << r.describe();
+  for (const Node* node : nodes()) {
+    const auto i = static_cast<std::size_t>(node->x / 40);
+    SCOPED_TRACE(i);
+    if (node->y != 0 || i < 2) {
+      for (const Link& link : node->links) EXPECT_EQ(link.partner, nullptr);
+      continue;
+    }
+    const Link& link = node->links[i % 2 == 0 ? 1 : 3];
+    ASSERT_NE(link.partner, nullptr);
+    EXPECT_EQ(link.partner->x, static_cast<double>((i ^ 1) * 40));
+  }
+  ASSERT_EQ(r.warnings.size(), 3u);
+  EXPECT_NE(r.warnings[0].find("id " + std::to_string(ids[1]) + " used again"), std::string::npos) << r.warnings[0];
 }
 
 TEST_F(DumpFile, ManyDroppedLinksAreSummarised) {
