@@ -2,22 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <string_view>
 
 #include "engine/geometry.h"
 #include "engine/node_kind.h"
+#include "files/name_table.h"
 #include "files/text_source.h"
 
 namespace vendrel {
 
 namespace {
-
-using NameTable = std::unordered_map<std::string, Node*>;
-
-Node* lookup(const NameTable& names, const std::string& name) {
-  const auto it = names.find(name);
-  return it == names.end() ? nullptr : it->second;
-}
 
 // The script's own reduction: the non-negative remainder of whole turns.
 double reduceScriptAngle(double angle) {
@@ -27,8 +21,8 @@ double reduceScriptAngle(double angle) {
 }
 
 bool readNode(TextSource& in, Network& network, NameTable& names) {
-  std::string name;
-  std::string kindWord;
+  std::string_view name;
+  std::string_view kindWord;
   double x = 0;
   double y = 0;
   double angle = 0;
@@ -39,41 +33,41 @@ bool readNode(TextSource& in, Network& network, NameTable& names) {
     return false;
   }
   const Node node(x, y, reduceScriptAngle(angle), 0, 0, 0, size, kindFromKeyword(kindWord));
-  names[name] = network.addNode(node);
+  names.bind(name, network.addNode(node));
   return true;
 }
 
 bool readNodeAtPos(TextSource& in, Network& network, NameTable& names) {
-  std::string name;
+  std::string_view name;
   double x = 0;
   double y = 0;
   if (!in.word(name, "a node name") || !in.real(x, "a real number for x") ||
       !in.real(y, "a real number for y")) {
     return false;
   }
-  names[name] = network.nodeAt(x, y, 8.0, nullptr);
+  names.bind(name, network.nodeAt(x, y, 8.0, nullptr));
   return true;
 }
 
 bool readConnect(TextSource& in, const NameTable& names) {
-  std::string a;
-  std::string b;
+  std::string_view a;
+  std::string_view b;
   if (!in.word(a, "the first node name") || !in.word(b, "the second node name")) return false;
-  Node* nodeA = lookup(names, a);
-  Node* nodeB = lookup(names, b);
+  Node* nodeA = names.find(a);
+  Node* nodeB = names.find(b);
   if (nodeA != nullptr && nodeB != nullptr) connect(*nodeA, *nodeB);
   return true;
 }
 
 bool readSetNum(TextSource& in, const NameTable& names) {
-  std::string name;
+  std::string_view name;
   std::int32_t value = 0;
   if (!in.word(name, "a node name") || !in.integer(value, "a 32-bit integer value")) return false;
-  if (Node* node = lookup(names, name)) node->setOutput(value);
+  if (Node* node = names.find(name)) node->setOutput(value);
   return true;
 }
 
-bool readStatement(const std::string& keyword, TextSource& in, Network& network, NameTable& names) {
+bool readStatement(std::string_view keyword, TextSource& in, Network& network, NameTable& names) {
   if (keyword == "node") return readNode(in, network, names);
   if (keyword == "nodeatpos") return readNodeAtPos(in, network, names);
   if (keyword == "connect") return readConnect(in, names);
@@ -85,8 +79,8 @@ bool readStatement(const std::string& keyword, TextSource& in, Network& network,
 
 ReadResult readInputFile(const std::string& path, Network& network) {
   TextSource in(path);
-  NameTable names;
-  std::string keyword;
+  NameTable names;  // views into the text of `in`
+  std::string_view keyword;
   while (in.good()) {
     // Only the end of the file can fail a word, and that is a normal end.
     if (in.atEnd() || !in.word(keyword, "a statement keyword")) break;

@@ -133,6 +133,13 @@ bool TextSource::extract(T& out, std::string_view what, Extract extractor) {
 }
 
 bool TextSource::word(std::string& out, std::string_view what) {
+  std::string_view view;
+  if (!word(view, what)) return false;
+  out.assign(view);
+  return true;
+}
+
+bool TextSource::word(std::string_view& out, std::string_view what) {
   if (failed_) return false;
   const std::size_t start = skipBlanks(pos_);
   if (start == text_.size()) {
@@ -142,7 +149,7 @@ bool TextSource::word(std::string& out, std::string_view what) {
   }
   std::size_t end = start;
   while (end < text_.size() && !isBlank(text_[end])) ++end;
-  out.assign(text_, start, end - start);
+  out = std::string_view(text_).substr(start, end - start);
   pos_ = end;
   return true;
 }

@@ -28,6 +28,8 @@ class TextSource {
   // Each returns false on failure, which ends the source: later calls fail.
   // `what` names the expected item for the report ("a real number for y").
   bool word(std::string& out, std::string_view what);
+  // The same word as a view into the source's text, valid while it lives.
+  bool word(std::string_view& out, std::string_view what);
   bool real(double& out, std::string_view what);
   bool integer(std::int32_t& out, std::string_view what);
   bool unsignedInteger(std::uint32_t& out, std::string_view what);
