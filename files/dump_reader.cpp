@@ -1,6 +1,7 @@
 // Reading dump records and joining their links.
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,12 +14,12 @@ namespace {
 const char* const kPortNames[4] = {"port 0", "port 1", "port 2", "port 3"};
 // What each item is called in a report, spelled out so that reading builds
 // no strings.
-const char* const kSignalItems[4] = {"a signal value for port 0", "a signal value for port 1",
-                                     "a signal value for port 2", "a signal value for port 3"};
-const char* const kPartnerPortItems[4] = {"a partner port for port 0", "a partner port for port 1",
-                                          "a partner port for port 2", "a partner port for port 3"};
-const char* const kPartnerIdItems[4] = {"a partner id for port 0", "a partner id for port 1",
-                                        "a partner id for port 2", "a partner id for port 3"};
+constexpr std::string_view kSignalItems[4] = {"a signal value for port 0", "a signal value for port 1",
+                                              "a signal value for port 2", "a signal value for port 3"};
+constexpr std::string_view kPartnerPortItems[4] = {"a partner port for port 0", "a partner port for port 1",
+                                                   "a partner port for port 2", "a partner port for port 3"};
+constexpr std::string_view kPartnerIdItems[4] = {"a partner id for port 0", "a partner id for port 1",
+                                                 "a partner id for port 2", "a partner id for port 3"};
 
 bool readSignals(TextSource& in, Node& node) {
   for (std::size_t port = 0; port < 4; ++port) {

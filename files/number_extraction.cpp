@@ -47,24 +47,40 @@ IntegerText scanInteger(std::string_view text, std::size_t pos) {
 
 // The characters the stream takes for a real: an optional sign, digits with
 // at most one point, then, once a digit has been seen, an exponent mark with
-// an optional sign and digits.
+// an optional sign and digits. On the way, the significant digits are
+// gathered while they fit, for the common short forms.
 struct RealText {
   std::size_t start = 0;  // first character, sign included
   std::size_t end = 0;
   std::size_t mantissaDigits = 0;
   bool exponentMark = false;
   std::size_t exponentDigits = 0;
+  std::uint64_t significand = 0;  // the significant digits, while they fit
+  bool allDigitsGathered = true;
+  std::int64_t power = 0;  // of ten, applied to the significand
 };
 
 RealText scanReal(std::string_view text, std::size_t pos) {
+  constexpr std::size_t kGathered = 19;  // digits that always fit 64 bits
   RealText scanned;
   scanned.start = pos;
   if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
   bool point = false;
+  std::size_t gathered = 0;
   for (; pos < text.size(); ++pos) {
-    if (isDigit(text[pos])) {
+    const char c = text[pos];
+    if (isDigit(c)) {
       ++scanned.mantissaDigits;
-    } else if (text[pos] == '.' && !point) {
+      if (scanned.significand == 0 && c == '0') {
+        scanned.power -= point ? 1 : 0;
+      } else if (gathered < kGathered) {
+        scanned.significand = scanned.significand * 10 + static_cast<std::uint64_t>(c - '0');
+        ++gathered;
+        scanned.power -= point ? 1 : 0;
+      } else {
+        scanned.allDigitsGathered = false;
+      }
+    } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
@@ -73,14 +89,33 @@ RealText scanReal(std::string_view text, std::size_t pos) {
   if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E') && scanned.mantissaDigits > 0) {
     scanned.exponentMark = true;
     ++pos;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+    std::int64_t exponent = 0;
     while (pos < text.size() && isDigit(text[pos])) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[pos] - '0');
       ++scanned.exponentDigits;
       ++pos;
     }
+    scanned.power += negative ? -exponent : exponent;
   }
   scanned.end = pos;
   return scanned;
+}
+
+// The value of a scanned real where one multiplication or division of exact
+// doubles gives it, rounded as the exact decimal value would be: a
+// significand of at most 53 bits and a power of ten within 22.
+bool exactlyComputed(const RealText& scanned, double& value) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (!scanned.allDigitsGathered || scanned.significand > (std::uint64_t{1} << 53) || scanned.power < -22 ||
+      scanned.power > 22) {
+    return false;
+  }
+  const auto significand = static_cast<double>(scanned.significand);
+  value = scanned.power >= 0 ? significand * kPowers[scanned.power] : significand / kPowers[-scanned.power];
+  return true;
 }
 
 // Whether a well-formed real whose value lies beyond the double range lies
@@ -128,14 +163,19 @@ Extraction<double> extractDouble(std::string_view text, std::size_t pos) {
   result.end = scanned.end;
   if (scanned.mantissaDigits == 0 || (scanned.exponentMark && scanned.exponentDigits == 0)) return result;
 
+  const bool negative = text[scanned.start] == '-';
+  double value = 0;
+  if (exactlyComputed(scanned, value)) {
+    result.value = negative ? -value : value;
+    result.ok = true;
+    return result;
+  }
   // from_chars takes no '+'; it rounds correctly, as the stream's strtod does.
   const std::size_t from = text[scanned.start] == '+' ? scanned.start + 1 : scanned.start;
   const char* first = text.data() + from;
   const char* last = text.data() + scanned.end;
-  double value = 0;
   const std::from_chars_result parsed = std::from_chars(first, last, value, std::chars_format::general);
   if (parsed.ec == std::errc::result_out_of_range) {
-    const bool negative = text[scanned.start] == '-';
     if (beyondLargest(std::string_view(first, static_cast<std::size_t>(last - first)))) {
       result.value = negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
       return result;
