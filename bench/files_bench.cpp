@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "bench/bench_networks.h"
 #include "files/dump_file.h"
@@ -80,12 +79,15 @@ void scriptRead(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
 
-// The bytes of a file into memory, as a reader starts.
+// The bytes of a file into memory in one piece, and nothing more: what any
+// reader of the whole file has to pay.
 void readBytes(benchmark::State& state, const std::string& (*file)()) {
   const std::string& path = file();
   for (auto _ : state) {
     std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text(static_cast<std::size_t>(fileBytes(path)), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in) state.SkipWithError("cannot read the file");
     benchmark::DoNotOptimize(text.data());
   }
   state.SetBytesProcessed(state.iterations() * fileBytes(path));
