@@ -1,6 +1,8 @@
 #include "display/kind_symbols.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/node_kind.h"
 
@@ -58,6 +60,21 @@ constexpr std::array<std::span<const SymbolStroke>, kKindCount> kSymbols = {
 std::span<const SymbolStroke> kindSymbol(std::int32_t kind) {
   if (kind < 0 || kind >= kKindCount) return {};
   return kSymbols[static_cast<std::size_t>(kind)];
+}
+
+SymbolReach symbolReach() {
+  static const SymbolReach reach = [] {
+    SymbolReach r;
+    for (const auto symbol : kSymbols) {
+      for (const SymbolStroke& s : symbol) {
+        r.steps = std::max(r.steps, std::fabs(s.a1) + std::fabs(s.b1));
+        if (s.type == T::Line) r.steps = std::max(r.steps, std::fabs(s.a2) + std::fabs(s.b2));
+        r.dotFraction = std::max(r.dotFraction, s.fraction);
+      }
+    }
+    return r;
+  }();
+  return reach;
 }
 
 }  // namespace vendrel

@@ -22,4 +22,12 @@ struct SymbolStroke {
 // outside 0..24.
 std::span<const SymbolStroke> kindSymbol(std::int32_t kind);
 
+// How far any kind's symbol reaches from the centre: `steps` bounds |a| + |b|
+// over every point, `dotFraction` every dot's fraction.
+struct SymbolReach {
+  double steps = 0;
+  double dotFraction = 0;
+};
+SymbolReach symbolReach();
+
 }  // namespace vendrel

@@ -8,24 +8,17 @@
 #include <string>
 
 #include "display/kind_symbols.h"
+#include "display/node_culling.h"
+#include "display/value_label.h"
 #include "engine/geometry.h"
 
 namespace vendrel {
 
 namespace {
 
-constexpr double kVisibleLimit = 10000.0;  // pixels from the centre, inclusive
 constexpr double kSignalDotFraction = 0.125;
-constexpr float kLabelTenthsPerPixelScale = 30.0f;  // label size in tenths of a point, per pixel per world unit
 constexpr Rgb kSymbolDotColour{0, 0, 0};
 constexpr Rgb kSignalColour{255, 0, 0};
-constexpr Rgb kLabelColour{20, 150, 20};
-constexpr std::string_view kLabelFace = "Arial";
-
-struct Pixel {
-  int x = 0;
-  int y = 0;
-};
 
 // Where one node lands on the surface.
 struct NodeFrame {
@@ -41,31 +34,21 @@ int clampToInt(std::int64_t value) {
       std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// trunc(value) when that lies within the visibility range. The test is made
-// on the double, so a far-away node is rejected before any conversion.
-std::optional<int> visibleCoordinate(double value) {
-  if (!(value > -kVisibleLimit - 1.0 && value < kVisibleLimit + 1.0)) return std::nullopt;
-  return static_cast<int>(value);
+Pixel sideVector(const NodeLook& node, double turn, const PictureFrame& p) {
+  const double width = p.extent.width;
+  const double height = p.extent.height;
+  return {truncToInt32(width * node.size * std::sin(node.angle + turn) / p.visibleWidth),
+          truncToInt32(height * node.size * std::cos(node.angle + turn) / p.visibleHeight)};
 }
 
-Pixel sideVector(const Node& node, double turn, double width, double height, double visibleWidth,
-                 double visibleHeight) {
-  return {truncToInt32(width * node.size * std::sin(node.angle + turn) / visibleWidth),
-          truncToInt32(height * node.size * std::cos(node.angle + turn) / visibleHeight)};
-}
-
-std::optional<NodeFrame> frameOf(const Node& node, Extent extent, double centerX, double centerY,
-                                 double visibleWidth, double visibleHeight) {
-  const double width = extent.width;
-  const double height = extent.height;
-  const auto x = visibleCoordinate(width * (node.x - centerX) / visibleWidth);
-  const auto y = visibleCoordinate(height * (node.y - centerY) / visibleHeight);
-  if (!x || !y) return std::nullopt;
+std::optional<NodeFrame> frameOf(const NodeLook& node, const PictureFrame& p) {
+  const auto centre = p.centreOf(node.x, node.y);
+  if (!centre) return std::nullopt;
   NodeFrame frame;
-  frame.centre = {*x, *y};
-  frame.side0 = sideVector(node, 0.0, width, height, visibleWidth, visibleHeight);
-  frame.side1 = sideVector(node, kHalfPi, width, height, visibleWidth, visibleHeight);
-  frame.pixelsPerUnit = static_cast<float>(width / visibleWidth);
+  frame.centre = *centre;
+  frame.side0 = sideVector(node, 0.0, p);
+  frame.side1 = sideVector(node, kHalfPi, p);
+  frame.pixelsPerUnit = p.pixelsPerUnit();
   frame.radius = static_cast<double>(frame.pixelsPerUnit) * node.size;
   return frame;
 }
@@ -138,9 +121,7 @@ void drawStroke(Surface& dc, const NodeFrame& f, const SymbolStroke& stroke) {
 }
 
 void drawLabel(Surface& dc, const NodeFrame& f, Pixel at, std::int32_t value) {
-  const std::int32_t tenths = truncToInt32(kLabelTenthsPerPixelScale * f.pixelsPerUnit);
-  const TextStyle style{kLabelFace, dc.pointFontHeight(tenths), kLabelColour};
-  dc.drawText(at.x, at.y, std::to_string(value), style);
+  dc.drawText(at.x, at.y, std::to_string(value), valueLabelStyle(dc, f.pixelsPerUnit));
 }
 
 // Side i's midpoint is side 0's vector turned by i quarter turns; whole
@@ -148,7 +129,7 @@ void drawLabel(Surface& dc, const NodeFrame& f, Pixel at, std::int32_t value) {
 constexpr int kQuarterCos[4] = {1, 0, -1, 0};
 constexpr int kQuarterSin[4] = {0, 1, 0, -1};
 
-void drawSignalMarks(Surface& dc, const NodeFrame& f, const Node& node, bool withValues) {
+void drawSignalMarks(Surface& dc, const NodeFrame& f, const NodeLook& node, bool withValues) {
   for (int side = 0; side < 4; ++side) {
     const Pixel at = pointAt(f, kQuarterCos[side], kQuarterSin[side]);
     const std::int32_t value = node.signal[static_cast<std::size_t>(side)];
@@ -157,13 +138,8 @@ void drawSignalMarks(Surface& dc, const NodeFrame& f, const Node& node, bool wit
   }
 }
 
-}  // namespace
-
-void drawNode(const Node& node, Surface& dc, double centerX, double centerY, double visibleWidth,
-              double visibleHeight, int mode) {
-  const Extent extent = dc.windowExtent();
-  if (extent.width <= 0 || extent.height <= 0 || visibleWidth == 0 || visibleHeight == 0) return;
-  const auto frame = frameOf(node, extent, centerX, centerY, visibleWidth, visibleHeight);
+void drawLook(const NodeLook& node, Surface& dc, const PictureFrame& picture, int mode) {
+  const auto frame = frameOf(node, picture);
   if (!frame) return;
   if (mode & DRAW_BODIES) {
     drawBody(dc, *frame);
@@ -172,10 +148,49 @@ void drawNode(const Node& node, Surface& dc, double centerX, double centerY, dou
   if (mode & DRAW_SIGNALS) drawSignalMarks(dc, *frame, node, (mode & DRAW_VALUES) != 0);
 }
 
+PictureFrame pictureOn(const Surface& dc, double centerX, double centerY, double visibleWidth,
+                       double visibleHeight) {
+  return {dc.windowExtent(), centerX, centerY, visibleWidth, visibleHeight};
+}
+
+}  // namespace
+
+void drawNode(const Node& node, Surface& dc, double centerX, double centerY, double visibleWidth,
+              double visibleHeight, int mode) {
+  const PictureFrame picture = pictureOn(dc, centerX, centerY, visibleWidth, visibleHeight);
+  if (!picture.drawable()) return;
+  drawLook(lookOf(node), dc, picture, mode);
+}
+
 void drawNetwork(const Network& network, Surface& dc, double centerX, double centerY, double visibleWidth,
                  double visibleHeight, int mode) {
+  const PictureFrame picture = pictureOn(dc, centerX, centerY, visibleWidth, visibleHeight);
+  if (!picture.drawable()) return;
+  const NodeCulling culling(dc, picture, mode);
   for (const auto& cell : network.cells()) {
-    for (const Node* node : cell->nodes) drawNode(*node, dc, centerX, centerY, visibleWidth, visibleHeight, mode);
+    for (const Node* node : cell->nodes) {
+      const NodeLook look = lookOf(*node);
+      if (culling.mayShow(look)) drawLook(look, dc, picture, mode);
+    }
+  }
+}
+
+void drawLooks(std::span<const NodeLook> looks, Surface& dc, double centerX, double centerY, double visibleWidth,
+               double visibleHeight, int mode) {
+  const PictureFrame picture = pictureOn(dc, centerX, centerY, visibleWidth, visibleHeight);
+  if (!picture.drawable()) return;
+  const NodeCulling culling(dc, picture, mode);
+  for (const NodeLook& look : looks) {
+    if (culling.mayShow(look)) drawLook(look, dc, picture, mode);
+  }
+}
+
+void collectLooks(const Network& network, const NodeCulling& culling, std::vector<NodeLook>& looks) {
+  for (const auto& cell : network.cells()) {
+    for (const Node* node : cell->nodes) {
+      const NodeLook look = lookOf(*node);
+      if (culling.mayShow(look)) looks.push_back(look);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 // brush has been selected for one shape.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace vendrel {
@@ -21,6 +22,14 @@ struct Rgb {
 struct Extent {
   int width = 0;
   int height = 0;
+};
+
+// A rectangle in logical units (y upwards).
+struct LogicalBox {
+  double left = 0;
+  double bottom = 0;
+  double right = 0;
+  double top = 0;
 };
 
 // A font used for one piece of text.
@@ -52,6 +61,21 @@ class Surface {
 
   // `text` with its top-left corner at (x, y), on a transparent background.
   virtual void drawText(int x, int y, std::string_view text, const TextStyle& style) = 0;
+
+  // The part of the logical plane where drawing can leave a mark: whatever
+  // lies wholly outside it is invisible. Nothing when the surface cannot
+  // tell; then everything is drawn.
+  virtual std::optional<LogicalBox> visibleArea() const { return std::nullopt; }
+  // A box, relative to the point given to drawText, holding every pixel that
+  // any text of at most `length` of `characters` in `style` may touch.
+  // Nothing when the surface cannot tell.
+  virtual std::optional<LogicalBox> textReach(const TextStyle& style, std::string_view characters,
+                                              int length) const {
+    (void)style;
+    (void)characters;
+    (void)length;
+    return std::nullopt;
+  }
 
   // Character height of a font of `tenthsOfPoint` on this surface:
   // pixels-per-inch * size / 720 in integer arithmetic (negative sizes give 0,

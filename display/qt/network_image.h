@@ -15,15 +15,17 @@ namespace vendrel {
 // screen of the machine that draws them.
 inline constexpr int kPictureDotsPerInch = 96;
 
+// Draws `network` on `painter`, whose client area is view.width x
+// view.height device pixels from its origin: all bodies first, then the
+// marks that `showFlags` asks for. Leaves the background alone. (A
+// NetworkPainter gives the same picture in two steps, for a network that
+// must not be held still while it is painted.)
+void paintNetwork(QPainter& painter, const Network& network, const ViewMapping& view, int showFlags);
+
 // Paints `network` on a white image of view.width x view.height pixels: all
 // bodies first, then the marks that `showFlags` (DRAW_SIGNALS, DRAW_VALUES)
 // asks for. Returns a null image when the size is not positive or the image
 // cannot be allocated. Text needs a QGuiApplication.
-// Draws `network` on `painter`, whose client area is view.width x
-// view.height device pixels from its origin: all bodies first, then the
-// marks that `showFlags` asks for. Leaves the background alone.
-void paintNetwork(QPainter& painter, const Network& network, const ViewMapping& view, int showFlags);
-
 QImage drawNetworkImage(const Network& network, const ViewMapping& view, int showFlags);
 
 }  // namespace vendrel

@@ -4,11 +4,19 @@
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPen>
+#include <QTransform>
+#include <algorithm>
 
 namespace vendrel {
 
 namespace {
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QFont fontFor(const TextStyle& style) {
+  QFont font(QString::fromUtf8(style.face.data(), static_cast<qsizetype>(style.face.size())));
+  if (style.height > 0) font.setPixelSize(style.height);
+  return font;
+}
 }  // namespace
 
 QtSurface::QtSurface(QPainter& painter, Extent clientSize)
@@ -57,10 +65,8 @@ void QtSurface::restoreBrush() {
 }
 
 void QtSurface::drawText(int x, int y, std::string_view text, const TextStyle& style) {
-  QFont font(QString::fromUtf8(style.face.data(), static_cast<qsizetype>(style.face.size())));
-  if (style.height > 0) font.setPixelSize(style.height);
   painter_.save();
-  painter_.setFont(font);
+  painter_.setFont(fontFor(style));
   painter_.setPen(toQColor(style.colour));
   // QPainter places text on its baseline; the label hangs from its top-left.
   const QFontMetricsF metrics(painter_.font(), painter_.device());
@@ -68,6 +74,46 @@ void QtSurface::drawText(int x, int y, std::string_view text, const TextStyle& s
   painter_.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   painter_.restore();
+}
+
+std::optional<LogicalBox> QtSurface::visibleArea() const {
+  const QPaintDevice* device = painter_.device();
+  if (device == nullptr) return std::nullopt;
+  bool invertible = false;
+  const QTransform toPainter = painter_.combinedTransform().inverted(&invertible);
+  if (!invertible) return std::nullopt;
+  // An image counts its size in device pixels, which the combined transform
+  // (device pixel ratio included) maps back exactly; other devices may count
+  // in logical pixels, so they are taken at the larger of the two sizes.
+  const qreal scale =
+      device->devType() == QInternal::Image ? 1.0 : std::max<qreal>(1.0, device->devicePixelRatioF());
+  QRectF area = toPainter.mapRect(QRectF(0, 0, device->width() * scale, device->height() * scale));
+  if (painter_.hasClipping()) area &= painter_.clipBoundingRect();
+  // Painter coordinates to the surface's: origin at the client centre, y up.
+  const double originX = mapping_.width / 2;
+  const double originY = mapping_.height / 2;
+  return LogicalBox{area.left() - originX, originY - area.bottom(), area.right() - originX, originY - area.top()};
+}
+
+std::optional<LogicalBox> QtSurface::textReach(const TextStyle& style, std::string_view characters,
+                                               int length) const {
+  if (length <= 0 || characters.empty()) return LogicalBox{};
+  const QFontMetricsF metrics(fontFor(style), painter_.device());
+  qreal advance = 0;
+  QRectF ink;
+  for (const char c : characters) {
+    const QChar glyph(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    advance = std::max(advance, metrics.horizontalAdvance(glyph));
+    ink = ink.united(metrics.boundingRect(glyph));
+  }
+  // Glyph i starts at most i widest advances right of the anchor, and the
+  // baseline lies the ascent below it (y down here).
+  const qreal pad = 2.0 + metrics.height() / 4;
+  const qreal left = std::min<qreal>(0.0, ink.left()) - pad;
+  const qreal right = (length - 1) * advance + std::max(ink.right(), advance) + pad;
+  const qreal top = std::min<qreal>(0.0, metrics.ascent() + ink.top()) - pad;
+  const qreal bottom = std::max(metrics.height(), metrics.ascent() + ink.bottom()) + pad;
+  return LogicalBox{left, -bottom, right, -top};
 }
 
 }  // namespace vendrel

@@ -34,6 +34,14 @@ class QtSurface final : public Surface {
   void restoreBrush() override;
   void drawText(int x, int y, std::string_view text, const TextStyle& style) override;
 
+  // The painter's device, mapped back through the painter's transform and
+  // cut to its clip.
+  std::optional<LogicalBox> visibleArea() const override;
+  // From the font's metrics: the widest advance per character and the box
+  // of every glyph's ink, with a margin for smoothing and hinting.
+  std::optional<LogicalBox> textReach(const TextStyle& style, std::string_view characters,
+                                      int length) const override;
+
  private:
   QPointF toDevice(int x, int y) const;
 

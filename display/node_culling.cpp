@@ -1,0 +1,82 @@
+#include "display/node_culling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/draw_mode.h"
+#include "display/kind_symbols.h"
+#include "display/value_label.h"
+
+namespace vendrel {
+
+namespace {
+// Beyond the shapes' geometry: half the pen's width, a pixel of smoothing,
+// and slack for the truncation of points and radii.
+constexpr double kInkMargin = 4.0;
+constexpr double kSignalDotFraction = 0.125;
+
+// Characters of `value` in decimal, its sign included.
+int labelLength(std::int32_t value) {
+  std::int64_t magnitude = value;
+  int length = 1;
+  if (magnitude < 0) {
+    magnitude = -magnitude;
+    ++length;
+  }
+  for (; magnitude >= 10; magnitude /= 10) ++length;
+  return length;
+}
+}  // namespace
+
+NodeCulling::NodeCulling(const Surface& dc, const PictureFrame& frame, int mode) : frame_(frame) {
+  if (!frame_.drawable()) return;
+  drawsAnything_ = (mode & (DRAW_BODIES | DRAW_SIGNALS)) != 0;
+  drawsLabels_ = (mode & DRAW_SIGNALS) != 0 && (mode & DRAW_VALUES) != 0;
+  pixelsPerUnit_ = frame_.pixelsPerUnit();
+  area_ = dc.visibleArea();
+  if (area_ && drawsLabels_) {
+    const TextStyle style = valueLabelStyle(dc, pixelsPerUnit_);
+    for (int length = 1; length <= kValueLabelLength; ++length) {
+      labelReach_[static_cast<std::size_t>(length)] = dc.textReach(style, kValueLabelCharacters, length);
+    }
+  }
+}
+
+bool NodeCulling::overlaps(double left, double bottom, double right, double top) const {
+  // Written so that a NaN bound counts as overlapping: such a node is drawn.
+  return !(right < area_->left || left > area_->right || top < area_->bottom || bottom > area_->top);
+}
+
+bool NodeCulling::mayShow(const NodeLook& node) const {
+  if (!drawsAnything_) return false;
+  const auto centre = frame_.centreOf(node.x, node.y);
+  if (!centre) return false;
+  if (!area_) return true;
+
+  // Side vectors' coordinates are truncations of size * scale * sin or cos.
+  const double side = std::max(std::fabs(frame_.sideScaleX(node.size)), std::fabs(frame_.sideScaleY(node.size)));
+  const double radius = std::fabs(static_cast<double>(pixelsPerUnit_) * node.size);
+  const SymbolReach symbol = symbolReach();
+  // Strokes and dots end within `steps` side vectors of the centre (one more
+  // pixel for truncated fractional points), dots reach a fraction of the
+  // radius beyond, the circle the radius; signal dots sit one side vector out.
+  const double dots = std::max(symbol.dotFraction, kSignalDotFraction) * radius;
+  const double reach = std::max(radius, std::max(symbol.steps, 1.0) * side + 1.0 + dots) + kInkMargin;
+  const double cx = centre->x;
+  const double cy = centre->y;
+  if (overlaps(cx - reach, cy - reach, cx + reach, cy + reach)) return true;
+
+  if (!drawsLabels_) return false;
+  int longest = 0;
+  for (const std::int32_t value : node.signal) {
+    if (value != 0) longest = std::max(longest, labelLength(value));
+  }
+  if (longest == 0) return false;
+  const auto& labelReach = labelReach_[static_cast<std::size_t>(longest)];
+  if (!labelReach) return true;
+  // A label hangs from the middle of a side: one side vector from the centre.
+  const LogicalBox& text = *labelReach;
+  return overlaps(cx - side + text.left, cy - side + text.bottom, cx + side + text.right, cy + side + text.top);
+}
+
+}  // namespace vendrel

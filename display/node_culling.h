@@ -1,0 +1,45 @@
+#pragma once
+// Which nodes can leave a mark on a surface. A node is passed over only when
+// a box around everything drawn for it (circle, kind symbol, signal dots and
+// value labels, pen width and smoothing included) lies wholly outside the
+// surface's visible area, so a picture drawn without the nodes passed over
+// has the same pixels as one drawn with all of them.
+//
+// The box is found from the node's centre and size alone, without its
+// heading: a side vector is never longer along an axis than size times the
+// scale.
+
+#include <array>
+#include <optional>
+
+#include "display/node_look.h"
+#include "display/picture_frame.h"
+#include "display/surface.h"
+#include "display/value_label.h"
+
+namespace vendrel {
+
+class NodeCulling {
+ public:
+  // For drawing on `dc` with `mode` (DRAW_BODIES, DRAW_SIGNALS,
+  // DRAW_VALUES); asks the surface once for its visible area and the reach
+  // of value labels.
+  NodeCulling(const Surface& dc, const PictureFrame& frame, int mode);
+
+  // False when nothing drawn for `node` in this mode can show, including
+  // when it would not be drawn at all.
+  bool mayShow(const NodeLook& node) const;
+
+ private:
+  bool overlaps(double left, double bottom, double right, double top) const;
+
+  PictureFrame frame_;
+  bool drawsAnything_ = false;
+  bool drawsLabels_ = false;
+  std::optional<LogicalBox> area_;
+  // By the number of characters, 1 to kValueLabelLength.
+  std::array<std::optional<LogicalBox>, kValueLabelLength + 1> labelReach_{};
+  float pixelsPerUnit_ = 0;
+};
+
+}  // namespace vendrel

@@ -1,0 +1,251 @@
+// Passing over the nodes that cannot show changes no pixel: pictures drawn
+// with culling are compared, pixel for pixel, with pictures of every node.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/draw_mode.h"
+#include "display/qt/network_image.h"
+#include "display/qt/network_painter.h"
+#include "display/qt/offscreen_gui.h"
+#include "display/qt/qt_surface.h"
+#include "display/renderer.h"
+#include "engine/node_kind.h"
+#include "tests/support/build_network.h"
+
+namespace vendrel {
+namespace {
+
+class GuiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { gui_ = std::make_unique<OffscreenGui>(); }
+  void TearDown() override { gui_.reset(); }
+
+ private:
+  std::unique_ptr<OffscreenGui> gui_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+// Draws through a Qt surface but claims to know nothing of what shows, so
+// that every node is drawn.
+class UnculledSurface final : public Surface {
+ public:
+  explicit UnculledSurface(QtSurface& inner) : inner_(inner) {}
+  Extent windowExtent() const override { return inner_.windowExtent(); }
+  int pixelsPerInchY() const override { return inner_.pixelsPerInchY(); }
+  void ellipse(int left, int top, int right, int bottom) override { inner_.ellipse(left, top, right, bottom); }
+  void moveTo(int x, int y) override { inner_.moveTo(x, y); }
+  void lineTo(int x, int y) override { inner_.lineTo(x, y); }
+  void selectSolidBrush(Rgb colour) override { inner_.selectSolidBrush(colour); }
+  void restoreBrush() override { inner_.restoreBrush(); }
+  void drawText(int x, int y, std::string_view text, const TextStyle& style) override {
+    inner_.drawText(x, y, text, style);
+  }
+
+ private:
+  QtSurface& inner_;
+};
+
+QImage blankImage(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.setDotsPerMeterX(3780);  // 96 dots per inch, as pictures have
+  image.setDotsPerMeterY(3780);
+  image.fill(Qt::white);
+  return image;
+}
+
+void smooth(QPainter& painter) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+}
+
+// Every node, drawn as paintNetwork draws, on an image of `device` pixels.
+QImage everyNode(const Network& network, const ViewMapping& view, int flags, QSize device) {
+  QImage image = blankImage(device);
+  QPainter painter(&image);
+  smooth(painter);
+  QtSurface qt(painter, {view.width, view.height});
+  UnculledSurface all(qt);
+  drawNetwork(network, all, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(), DRAW_BODIES);
+  if (flags & (DRAW_SIGNALS | DRAW_VALUES)) {
+    drawNetwork(network, all, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(), flags);
+  }
+  return image;
+}
+
+QImage culledDirect(const Network& network, const ViewMapping& view, int flags, QSize device) {
+  QImage image = blankImage(device);
+  QPainter painter(&image);
+  smooth(painter);
+  paintNetwork(painter, network, view, flags);
+  return image;
+}
+
+// Through the copy that lets the simulation run on while painting; also
+// tells how many nodes were copied.
+QImage culledCopied(const Network& network, const ViewMapping& view, int flags, QSize device,
+                    std::size_t& copied) {
+  QImage image = blankImage(device);
+  QPainter painter(&image);
+  smooth(painter);
+  std::vector<NodeLook> looks;
+  NetworkPainter picture(painter, view, flags, looks);
+  picture.capture(network);
+  copied = looks.size();
+  picture.paint();
+  return image;
+}
+
+int differingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  }
+  return count;
+}
+
+// A deterministic stream of numbers in [0, 1).
+class Numbers {
+ public:
+  double next() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(state_ >> 11) / 9007199254740992.0;
+  }
+
+ private:
+  std::uint64_t state_ = 12345;
+};
+
+constexpr std::int32_t kValues[] = {0, 1, -7, 123456, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max()};
+
+// Nodes of every kind, heading and value over three times the visible area
+// around the view, sized from a few pixels to more than the picture, plus
+// rows of nodes whose centres sit just inside, on and just outside each edge.
+Network* crowdAround(Network& network, const ViewMapping& view) {
+  Numbers numbers;
+  const double halfWidth = view.visibleWidth() / 2;
+  const double halfHeight = view.visibleHeight() / 2;
+  const double pixelRadii[] = {2, 6, 15, 40, 130};
+  auto add = [&](double x, double y) {
+    const auto kind = static_cast<std::int32_t>(numbers.next() * kKindCount);
+    const double radius = pixelRadii[static_cast<int>(numbers.next() * 5)];
+    Node* node = test::place(network, kind, x, y, numbers.next() * 6.283, radius * view.scale);
+    for (auto& signal : node->signal) signal = kValues[static_cast<int>(numbers.next() * 6)];
+  };
+  for (int i = 0; i < 400; ++i) {
+    add(view.centerX + (numbers.next() * 6 - 3) * halfWidth, view.centerY + (numbers.next() * 6 - 3) * halfHeight);
+  }
+  const double offsets[] = {-40, -12, -3, 0, 3, 12, 40};  // pixels across an edge
+  for (const double d : offsets) {
+    const double along = (numbers.next() * 2 - 1);
+    add(view.centerX - halfWidth + d * view.scale, view.centerY + along * halfHeight);
+    add(view.centerX + halfWidth + d * view.scale, view.centerY + along * halfHeight);
+    add(view.centerX + along * halfWidth, view.centerY - halfHeight + d * view.scale);
+    add(view.centerX + along * halfWidth, view.centerY + halfHeight + d * view.scale);
+  }
+  return &network;
+}
+
+TEST(CulledPicture, SamePixelsAsEveryNodeAtAnyZoomAndOffset) {
+  struct Case {
+    double scale;  // world units per pixel
+    double centerX, centerY;
+    int flags;
+  };
+  const int all = DRAW_SIGNALS | DRAW_VALUES;
+  const Case cases[] = {
+      {1.0, 0, 0, all},
+      {0.05, 3.7, -1.9, all},  // close up: big bodies and big labels
+      {0.25, -120.5, 77.25, all},
+      {4.0, 1000, -333, all},  // far out: labels in the default font dwarf the nodes
+      {1.0, 10, 10, DRAW_SIGNALS},
+      {0.5, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const ViewMapping view{161, 120, c.scale, c.centerX, c.centerY};
+    Network network;
+    crowdAround(network, view);
+    const QSize client(view.width, view.height);
+    const std::string where = "scale " + std::to_string(c.scale) + " flags " + std::to_string(c.flags);
+
+    const QImage expected = everyNode(network, view, c.flags, client);
+    EXPECT_EQ(differingPixels(culledDirect(network, view, c.flags, client), expected), 0) << where;
+    std::size_t copied = 0;
+    EXPECT_EQ(differingPixels(culledCopied(network, view, c.flags, client, copied), expected), 0) << where;
+    // Passed over: some (close up, labels and bodies reach far), and some kept.
+    EXPECT_LT(copied, network.nodeCount()) << where;
+    EXPECT_GT(copied, 0u) << where;
+  }
+}
+
+TEST(CulledPicture, DeviceLargerThanTheClientAreaKeepsWhatLiesBeyondIt) {
+  // A printer's page is larger than the window it prints: nodes beyond the
+  // client area still land on the page and must not be passed over.
+  const ViewMapping view{100, 80, 0.5, 0, 0};
+  Network network;
+  crowdAround(network, view);
+  const QSize page(260, 210);
+  const QImage expected = everyNode(network, view, DRAW_SIGNALS | DRAW_VALUES, page);
+  EXPECT_EQ(differingPixels(culledDirect(network, view, DRAW_SIGNALS | DRAW_VALUES, page), expected), 0);
+  std::size_t copied = 0;
+  EXPECT_EQ(differingPixels(culledCopied(network, view, DRAW_SIGNALS | DRAW_VALUES, page, copied), expected), 0);
+}
+
+TEST(CulledPicture, ScaledAndClippedPaintersShowOnlyTheirPart) {
+  const ViewMapping view{120, 100, 0.5, 5, -5};
+  Network network;
+  crowdAround(network, view);
+  const int flags = DRAW_SIGNALS | DRAW_VALUES;
+  // A painter on a high-density image (two device pixels per pixel), and one
+  // clipped to a band, each against every node drawn the same way.
+  auto draw = [&](qreal ratio, bool clip, bool cull) {
+    QImage image = blankImage(QSize(view.width, view.height) * ratio);
+    image.setDevicePixelRatio(ratio);
+    QPainter painter(&image);
+    smooth(painter);
+    if (clip) painter.setClipRect(QRect(20, 30, 50, 25));
+    if (cull) {
+      paintNetwork(painter, network, view, flags);
+    } else {
+      QtSurface qt(painter, {view.width, view.height});
+      UnculledSurface everything(qt);
+      drawNetwork(network, everything, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(),
+                  DRAW_BODIES);
+      drawNetwork(network, everything, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(),
+                  flags);
+    }
+    painter.end();
+    return image;
+  };
+  EXPECT_EQ(differingPixels(draw(2.0, false, true), draw(2.0, false, false)), 0);
+  EXPECT_EQ(differingPixels(draw(1.0, true, true), draw(1.0, true, false)), 0);
+}
+
+TEST(CulledPicture, ANodeWhoseLabelAloneReachesInIsKept) {
+  // Zoomed far out the label's default font is much larger than the node: a
+  // node just left of the picture shows only through its label.
+  const ViewMapping view{100, 100, 8.0, 0, 0};
+  Network network;
+  Node* node = test::place(network, kIns, -80 * 8.0, 0, 0, 2.0);  // 80 pixels left of the centre
+  node->signal = {-2147483647 - 1, 0, 0, 0};
+  std::size_t copied = 0;
+  const QImage withLabel = culledCopied(network, view, DRAW_SIGNALS | DRAW_VALUES, {100, 100}, copied);
+  EXPECT_EQ(copied, 1u);
+  EXPECT_EQ(differingPixels(withLabel, everyNode(network, view, DRAW_SIGNALS | DRAW_VALUES, {100, 100})), 0);
+  EXPECT_GT(differingPixels(withLabel, blankImage({100, 100})), 0) << "the label shows";
+  // Without values it is passed over, and nothing shows.
+  culledCopied(network, view, DRAW_SIGNALS, {100, 100}, copied);
+  EXPECT_EQ(copied, 0u);
+}
+
+}  // namespace
+}  // namespace vendrel
