@@ -53,6 +53,7 @@ void CVendrelappDoc::StopThread() {
   if (!m_hThread.joinable()) return;
   m_bRun.store(0);
   m_bPause.store(0);  // releases a parked thread, which then ends at once
+  RingPark();
   // join() returns after the thread's last act, storing m_bFinished.
   m_hThread.join();
 }
@@ -87,12 +88,21 @@ void CVendrelappDoc::Park() {
   }
 }
 
-void CVendrelappDoc::IdleInPark() const {
-  if (m_options.parkPoll.count() > 0) {
-    std::this_thread::sleep_for(m_options.parkPoll);
-  } else {
+void CVendrelappDoc::IdleInPark() {
+  if (m_options.parkPoll.count() <= 0) {
     std::this_thread::yield();
+    return;
   }
+  // The flags are tested under the mutex that RingPark takes after its
+  // store, so a release is either seen here or rings after the wait began.
+  std::unique_lock<std::mutex> lock(m_parkMutex);
+  m_parkBell.wait_for(lock, m_options.parkPoll,
+                      [this] { return m_bPause.load() == 0 || m_bStepGate.load() == 0; });
+}
+
+void CVendrelappDoc::RingPark() {
+  { const std::lock_guard<std::mutex> lock(m_parkMutex); }
+  m_parkBell.notify_all();
 }
 
 bool CVendrelappDoc::BeginPause() {
@@ -114,6 +124,7 @@ void CVendrelappDoc::EndPause(bool ownsPause) {
   if (!ownsPause || !IsThreadRunning()) return;
   const std::int32_t ack = m_bPausedAck.load();
   m_bPause.store(0);
+  RingPark();
   // Wait until the thread has left the park, so that a running simulation
   // gets at least one iteration between two brackets.
   if (ack == 1) {

@@ -37,15 +37,23 @@
 // waits for the end of that iteration) or re-checks after BeginPause's reads
 // and stays. The specified flags keep their meanings and store orders.
 //
+// Between polls the parked thread waits on a bell that every store which can
+// release it (Go, Step, EndPause, StopThread) rings, so a release is taken up
+// at once rather than at the next poll: a running simulation that is paused
+// for a picture or a readout loses only the time of the bracket. The bell's
+// mutex guards nothing but the wait; the flags alone decide.
+//
 // A thread released by StopThread from the park ends without iterating: the
 // network of a closed or renewed document is not advanced behind the user's
 // back, and no animation frame is written on the way out.
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -65,7 +73,8 @@ class CVendrelappDoc : public Document {
   using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
 
   struct Options {
-    // How long the parked thread sleeps between polls; zero only yields.
+    // How long the parked thread waits between polls unless a release wakes
+    // it; zero only yields.
     std::chrono::microseconds parkPoll{10'000};
     ThreadStarter startThread;  // empty: a plain std::thread
     // Called by the thread as it leaves the park, after it has stored the
@@ -151,9 +160,15 @@ class CVendrelappDoc : public Document {
   std::int32_t FrameInterval() const { return m_nFrameInterval; }
 
   // Run control; none of them waits for the thread.
-  void OnRunGo() { m_bPause.store(0); }
+  void OnRunGo() {
+    m_bPause.store(0);
+    RingPark();
+  }
   void OnRunStop() { m_bPause.store(1); }
-  void OnRunStep() { m_bStepGate.store(0); }
+  void OnRunStep() {
+    m_bStepGate.store(0);
+    RingPark();
+  }
   // Go and Step: enabled while paused. Stop: enabled while running.
   void OnUpdateRunGo(CommandUI& ui) const { ui.Enable(m_bPause.load() != 0); }
   void OnUpdateRunStop(CommandUI& ui) const { ui.Enable(m_bPause.load() == 0); }
@@ -170,7 +185,9 @@ class CVendrelappDoc : public Document {
   void SimulationThreadProc();
   // Waits in the park until released; returns with m_bOutOfPark set.
   void Park();
-  void IdleInPark() const;
+  void IdleInPark();
+  // Wakes the parked thread after a store that may release it.
+  void RingPark();
 
   Network m_network{32.0, 32.0};
   std::thread m_hThread;
@@ -180,6 +197,8 @@ class CVendrelappDoc : public Document {
   std::atomic<std::int32_t> m_bPausedAck{0};
   std::atomic<std::int32_t> m_bFinished{0};
   std::atomic<std::int32_t> m_bOutOfPark{0};
+  std::mutex m_parkMutex;
+  std::condition_variable m_parkBell;
   // Plain data: written only inside the pause bracket (or with no thread),
   // read by the thread only outside the park.
   std::int32_t m_nFrameInterval = kDefaultFrameInterval;

@@ -1,12 +1,17 @@
-// Drawing: a network of 100k nodes, every one of them in view, painted into
-// an offscreen image of a full-HD window with signals and values shown.
+// Drawing: a network of 100k nodes painted into an offscreen image of a
+// full-HD window with signals and values shown, once with every node in
+// view and once zoomed in on a small part around its middle.
 
 #include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <vector>
 
 #include "bench/bench_networks.h"
 #include "display/draw_mode.h"
 #include "display/framing.h"
 #include "display/qt/network_image.h"
+#include "display/qt/network_painter.h"
 #include "display/qt/offscreen_gui.h"
 
 namespace vendrel::bench {
@@ -15,10 +20,14 @@ namespace {
 
 constexpr std::int64_t kDrawnNodes = 100000;
 
-void render(benchmark::State& state) {
+// How much closer than the whole network the zoomed view is, per axis.
+constexpr double kZoomIn = 20.0;
+
+void render(benchmark::State& state, bool zoomed) {
   static OffscreenGui gui;
   const Network& network = *sharedNetwork(NetworkFamily::Mixed, kDrawnNodes).network;
-  const ViewMapping view = frameBounds(networkBounds(network), 1920, 1080);
+  ViewMapping view = frameBounds(networkBounds(network), 1920, 1080);
+  if (zoomed) view.scale /= kZoomIn;
   for (auto _ : state) {
     const QImage image = drawNetworkImage(network, view, DRAW_SIGNALS | DRAW_VALUES);
     benchmark::DoNotOptimize(image.constBits());
@@ -26,10 +35,33 @@ void render(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(network.nodeCount());
 }
 
-const int registered =
-    (benchmark::RegisterBenchmark("render/mixed/100000", render)
-         ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime(),
-     0);
+// What the desktop program holds the simulation for while it paints: copying
+// out the nodes that can show, every node in view.
+void capture(benchmark::State& state) {
+  static OffscreenGui gui;
+  const Network& network = *sharedNetwork(NetworkFamily::Mixed, kDrawnNodes).network;
+  const ViewMapping view = frameBounds(networkBounds(network), 1920, 1080);
+  QImage image(view.width, view.height, QImage::Format_RGB32);
+  QPainter painter(&image);
+  std::vector<NodeLook> looks;
+  NetworkPainter picture(painter, view, DRAW_SIGNALS | DRAW_VALUES, looks);
+  for (auto _ : state) {
+    picture.capture(network);
+    benchmark::DoNotOptimize(looks.data());
+  }
+  state.counters["nodes"] = static_cast<double>(looks.size());
+}
+
+void registerRender(const char* name, bool zoomed) {
+  benchmark::RegisterBenchmark(name, [zoomed](benchmark::State& state) { render(state, zoomed); })
+      ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+const int registered = (registerRender("render/mixed/100000", false),
+                        registerRender("render/mixed/100000/zoomed", true),
+                        benchmark::RegisterBenchmark("render/mixed/100000/capture", capture)
+                            ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime(),
+                        0);
 
 }  // namespace
 }  // namespace vendrel::bench

@@ -11,7 +11,7 @@
 #include "app/qt/main_frame.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/vendrelapp_app.h"
-#include "display/qt/network_image.h"
+#include "display/qt/network_painter.h"
 
 namespace vendrel {
 
@@ -41,9 +41,14 @@ void CVendrelappView::OnDraw(QPainter& painter, QSize client) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   const ViewMapping mapping = m_state.mapping(client.width(), client.height());
-  // The simulation is parked only while the network is read.
-  CVendrelappDoc::PauseScope hold(*doc);
-  paintNetwork(painter, doc->GetNetwork(), mapping, m_state.m_nShowFlags);
+  NetworkPainter picture(painter, mapping, m_state.m_nShowFlags, m_looks);
+  {
+    // The simulation is parked only while what can show is copied out; it
+    // runs on while the copy is painted.
+    CVendrelappDoc::PauseScope hold(*doc);
+    picture.capture(doc->GetNetwork());
+  }
+  picture.paint();
 }
 
 void CVendrelappView::paintEvent(QPaintEvent*) {

@@ -1,12 +1,15 @@
 #pragma once
 // The view of a document: draws its network through an off-screen buffer,
-// reading it inside the document's pause bracket; zooms; re-centres on a
+// copying the nodes that can show inside the document's pause bracket and
+// painting them after it; zooms; re-centres on a
 // click; shows the world position under the mouse; prints.
 
 #include <QWidget>
+#include <vector>
 
 #include "app/command_table.h"
 #include "app/qt/doc_template.h"
+#include "display/node_look.h"
 #include "display/view_state.h"
 
 class QPainter;
@@ -34,7 +37,7 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   // The refresh tick's request: repaint the whole client area, no erase.
   void OnUpdate() { update(); }
   // Paints the picture of a client area of `client` pixels onto `painter`:
-  // white, then the network read inside the pause bracket.
+  // white, then the nodes that can show, copied inside the pause bracket.
   void OnDraw(QPainter& painter, QSize client);
 
   void OnViewZoomIn();
@@ -61,6 +64,7 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   DocTemplate::OpenDocument* m_document;
   CMainFrame& m_frame;
   ViewState m_state;
+  std::vector<NodeLook> m_looks;  // the last picture's nodes; kept for its memory
 };
 
 }  // namespace vendrel

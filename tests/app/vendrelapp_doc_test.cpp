@@ -135,6 +135,19 @@ TEST(DocumentRun, GoRunsUntilStopAndTheCommandsFollow) {
   EXPECT_GE(runUntil(doc, stoppedAt + 10), stoppedAt + 10);
 }
 
+TEST(DocumentRun, AReleaseWakesTheParkWithoutWaitingForItsPoll) {
+  // The park polls once an hour here: Step, Go, every bracket while running
+  // and closing finish only because each release wakes the thread.
+  CVendrelappDoc::Options slowPoll;
+  slowPoll.parkPoll = std::chrono::hours(1);
+  CVendrelappDoc doc(slowPoll);
+  addNodes(doc, 2);
+  EXPECT_EQ(stepOnce(doc), 1u);
+  EXPECT_EQ(stepOnce(doc), 2u);
+  doc.OnRunGo();
+  EXPECT_GE(runUntil(doc, 200), 200u);  // a bracket per count read, each released at once
+}
+
 TEST(DocumentSave, StopThenSaveWritesTheNetworkAsItStands) {
   TempDir dir;
   CVendrelappDoc doc;

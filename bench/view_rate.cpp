@@ -1,0 +1,226 @@
+// How fast a network runs with a view open: iterations per second of a
+// running document with no view, then with one view of the desktop program
+// repainting on its refresh timer, showing the whole network and zoomed in on
+// a small part of it. Each measurement opens the network afresh, lets it run
+// for the warm-up time and then counts the iterations of the measured time;
+// the modes take turns, round after round, and the medians are printed.
+//
+//   view_rate [--family mixed] [--nodes 100000] [--seconds 8] [--warmup 2] [--rounds 3]
+//
+// Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/qt/child_frame.h"
+#include "app/qt/main_frame.h"
+#include "app/qt/shell_dialogs.h"
+#include "app/qt/vendrelapp_app.h"
+#include "app/qt/vendrelapp_view.h"
+#include "app/vendrelapp_doc.h"
+#include "display/framing.h"
+#include "files/network_generator.h"
+
+namespace vendrel {
+namespace {
+
+struct Settings {
+  NetworkFamily family = NetworkFamily::Mixed;
+  std::uint64_t nodes = 100000;
+  double seconds = 8;
+  double warmup = 2;
+  int rounds = 3;
+};
+
+enum class Mode { Headless, WholeNetwork, ZoomedIn };
+constexpr Mode kModes[] = {Mode::Headless, Mode::WholeNetwork, Mode::ZoomedIn};
+constexpr const char* kModeNames[] = {"no view", "view, whole network", "view, zoomed in"};
+constexpr double kZoomIn = 20.0;  // per axis, from the whole network
+
+// Nobody answers: the tool never asks.
+class SilentDialogs final : public ShellDialogs {
+ public:
+  std::optional<std::string> askForFile(const FileRequest&) override { return std::nullopt; }
+  void showMessage(const std::string& text) override { std::fprintf(stderr, "view_rate: %s\n", text.c_str()); }
+  int runModal(QDialog&) override { return 0; }
+  bool setUpPrinter(QPrinter&, QWidget*) override { return false; }
+};
+
+class PaintCounter final : public QObject {
+ public:
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+std::uint32_t iterationOf(CVendrelappDoc& doc) {
+  const CVendrelappDoc::PauseScope hold(doc);
+  return doc.GetNetwork().iteration;
+}
+
+// Keeps the Qt event loop turning for `seconds`.
+void runEvents(double seconds) {
+  QEventLoop loop;
+  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+struct Measured {
+  double perSecond = 0;
+  double paintsPerSecond = 0;
+};
+
+// Iterations per second over the measured time, after the warm-up.
+template <typename Wait>
+Measured countWhileRunning(CVendrelappDoc& doc, const Settings& settings, Wait wait) {
+  doc.OnRunGo();
+  wait(settings.warmup);
+  QElapsedTimer clock;
+  const std::uint32_t first = iterationOf(doc);
+  clock.start();
+  wait(settings.seconds);
+  const std::uint32_t last = iterationOf(doc);
+  const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+  doc.OnRunStop();
+  return {static_cast<double>(last - first) / elapsed, 0};
+}
+
+Measured headless(const std::string& path, const Settings& settings) {
+  CVendrelappDoc doc;
+  if (!doc.OnOpenDocument(path)) {
+    std::fprintf(stderr, "view_rate: cannot open %s\n", path.c_str());
+    std::exit(1);
+  }
+  return countWhileRunning(doc, settings, [](double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+  });
+}
+
+Measured withView(const std::string& path, const Settings& settings, bool zoomed, const QString& settingsFile) {
+  SilentDialogs dialogs;
+  QSettings store(settingsFile, QSettings::IniFormat);
+  CVendrelappApp app(dialogs, store);
+  if (!app.InitInstance({QString::fromStdString(path)})) {
+    std::fprintf(stderr, "view_rate: %s\n", app.startProblem().c_str());
+    std::exit(1);
+  }
+  CChildFrame* child = app.mainFrame().activeChild();
+  CVendrelappView* view = app.mainFrame().activeView();
+  child->showMaximized();
+  QCoreApplication::processEvents();
+  CVendrelappDoc& doc = *view->GetDocument();
+  ViewMapping framing;
+  {
+    const CVendrelappDoc::PauseScope hold(doc);
+    framing = frameBounds(networkBounds(doc.GetNetwork()), view->width(), view->height());
+  }
+  ViewState& state = view->state();
+  state.m_dScale = zoomed ? framing.scale / kZoomIn : framing.scale;
+  state.m_dCenterX = framing.centerX;
+  state.m_dCenterY = framing.centerY;
+  PaintCounter counter;
+  view->installEventFilter(&counter);
+  Measured result;
+  int paintsBefore = 0;
+  result = countWhileRunning(doc, settings, [&](double seconds) {
+    paintsBefore = counter.paints;
+    runEvents(seconds);
+  });
+  result.paintsPerSecond = (counter.paints - paintsBefore) / settings.seconds;
+  view->removeEventFilter(&counter);
+  return result;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+bool parse(int argc, char** argv, Settings& settings) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const char* value = argv[i + 1];
+    if (name == "--family") {
+      const auto family = networkFamilyNamed(value);
+      if (!family) return false;
+      settings.family = *family;
+    } else if (name == "--nodes") {
+      settings.nodes = std::strtoull(value, nullptr, 10);
+    } else if (name == "--seconds") {
+      settings.seconds = std::atof(value);
+    } else if (name == "--warmup") {
+      settings.warmup = std::atof(value);
+    } else if (name == "--rounds") {
+      settings.rounds = std::atoi(value);
+    } else {
+      return false;
+    }
+  }
+  return argc % 2 == 1 && settings.nodes > 0 && settings.seconds > 0 && settings.warmup >= 0 && settings.rounds > 0;
+}
+
+}  // namespace
+}  // namespace vendrel
+
+int main(int argc, char** argv) {
+  using namespace vendrel;
+  Settings settings;
+  if (!parse(argc, argv, settings)) {
+    std::fprintf(stderr,
+                 "usage: view_rate [--family lattice|crowd|mixed] [--nodes N] [--seconds S] [--warmup S] "
+                 "[--rounds R]\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qt(argc, argv);
+  QTemporaryDir scratch;
+  const std::string path = scratch.filePath("network.inp").toStdString();
+  {
+    std::ofstream out(path, std::ios::binary);
+    writeGeneratedNetwork(settings.family, settings.nodes, 7, out);
+  }
+  const QString settingsFile = scratch.filePath("settings.ini");
+
+  std::vector<double> rates[3];
+  std::vector<double> paints[3];
+  for (int round = 0; round < settings.rounds; ++round) {
+    for (const Mode mode : kModes) {
+      const auto m = static_cast<std::size_t>(mode);
+      const Measured measured = mode == Mode::Headless
+                                    ? headless(path, settings)
+                                    : withView(path, settings, mode == Mode::ZoomedIn, settingsFile);
+      rates[m].push_back(measured.perSecond);
+      paints[m].push_back(measured.paintsPerSecond);
+      std::printf("round %d, %-20s %8.2f iterations/s, %5.2f paints/s\n", round + 1, kModeNames[m],
+                  measured.perSecond, measured.paintsPerSecond);
+      std::fflush(stdout);
+    }
+  }
+  const double base = median(rates[0]);
+  std::printf("\n%s, %llu nodes, medians of %d rounds of %.0f s:\n", std::string(nameOf(settings.family)).c_str(),
+              static_cast<unsigned long long>(settings.nodes), settings.rounds, settings.seconds);
+  for (const Mode mode : kModes) {
+    const auto m = static_cast<std::size_t>(mode);
+    std::printf("  %-20s %8.2f iterations/s  %5.1f%% of no view  %5.2f paints/s\n", kModeNames[m], median(rates[m]),
+                100.0 * median(rates[m]) / base, median(paints[m]));
+  }
+  return 0;
+}
