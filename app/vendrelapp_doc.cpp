@@ -77,6 +77,7 @@ void CVendrelappDoc::Park() {
   for (;;) {
     while (m_bPause.load() != 0 && m_bStepGate.load() != 0) {
       m_bPausedAck.store(1);
+      RingParked();
       IdleInPark();
     }
     // Announce the departure, then look again: a BeginPause that read
@@ -105,6 +106,12 @@ void CVendrelappDoc::RingPark() {
   m_parkBell.notify_all();
 }
 
+void CVendrelappDoc::RingParked() {
+  if (m_options.parkPoll.count() <= 0) return;  // BeginPause spins then
+  { const std::lock_guard<std::mutex> lock(m_parkMutex); }
+  m_parkedBell.notify_all();
+}
+
 bool CVendrelappDoc::BeginPause() {
   if (!IsThreadRunning()) return false;  // nobody else touches the network
   bool owns = false;
@@ -112,12 +119,23 @@ bool CVendrelappDoc::BeginPause() {
     m_bPause.store(1);
     owns = true;
   }
-  // The order of the three reads is what makes the acknowledgement fresh;
-  // see the design notes in the header.
-  while (!(m_bStepGate.load() != 0 && m_bOutOfPark.load() == 0 && m_bPausedAck.load() != 0)) {
-    std::this_thread::yield();
+  if (m_options.parkPoll.count() <= 0) {
+    while (!ParkedFresh()) std::this_thread::yield();
+    return owns;
+  }
+  // The thread may be in the middle of an iteration: sleep until it rings
+  // from the park. The test runs under the mutex the ring takes after the
+  // acknowledgement's store, so that store is either seen or rings later.
+  std::unique_lock<std::mutex> lock(m_parkMutex);
+  while (!m_parkedBell.wait_for(lock, m_options.parkPoll, [this] { return ParkedFresh(); })) {
   }
   return owns;
+}
+
+bool CVendrelappDoc::ParkedFresh() const {
+  // The order of the three reads is what makes the acknowledgement fresh;
+  // see the design notes in the header.
+  return m_bStepGate.load() != 0 && m_bOutOfPark.load() == 0 && m_bPausedAck.load() != 0;
 }
 
 void CVendrelappDoc::EndPause(bool ownsPause) {

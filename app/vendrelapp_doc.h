@@ -40,8 +40,12 @@
 // Between polls the parked thread waits on a bell that every store which can
 // release it (Go, Step, EndPause, StopThread) rings, so a release is taken up
 // at once rather than at the next poll: a running simulation that is paused
-// for a picture or a readout loses only the time of the bracket. The bell's
-// mutex guards nothing but the wait; the flags alone decide.
+// for a picture or a readout loses only the time of the bracket. Likewise
+// BeginPause sleeps until the thread rings as it stores its acknowledgement,
+// instead of spinning through the rest of an iteration on a core the
+// simulation may need. The bells' mutex guards nothing but the waits; the
+// flags alone decide, and every wait is bounded, so a missed ring could only
+// delay, never hang.
 //
 // A thread released by StopThread from the park ends without iterating: the
 // network of a closed or renewed document is not advanced behind the user's
@@ -188,6 +192,9 @@ class CVendrelappDoc : public Document {
   void IdleInPark();
   // Wakes the parked thread after a store that may release it.
   void RingPark();
+  // Wakes a BeginPause waiting for the acknowledgement.
+  void RingParked();
+  bool ParkedFresh() const;
 
   Network m_network{32.0, 32.0};
   std::thread m_hThread;
@@ -199,6 +206,7 @@ class CVendrelappDoc : public Document {
   std::atomic<std::int32_t> m_bOutOfPark{0};
   std::mutex m_parkMutex;
   std::condition_variable m_parkBell;
+  std::condition_variable m_parkedBell;
   // Plain data: written only inside the pause bracket (or with no thread),
   // read by the thread only outside the park.
   std::int32_t m_nFrameInterval = kDefaultFrameInterval;

@@ -48,7 +48,15 @@ void CVendrelappView::OnDraw(QPainter& painter, QSize client) {
     CVendrelappDoc::PauseScope hold(*doc);
     picture.capture(doc->GetNetwork());
   }
+  // Paced by the painting alone: waiting for the simulation to reach the
+  // end of its iteration costs no processor time.
+  const auto start = RepaintPacer::Clock::now();
   picture.paint();
+  m_pacer.painted(start, RepaintPacer::Clock::now());
+}
+
+void CVendrelappView::OnUpdate() {
+  if (m_pacer.due(RepaintPacer::Clock::now())) update();
 }
 
 void CVendrelappView::paintEvent(QPaintEvent*) {

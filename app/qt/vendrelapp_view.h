@@ -9,6 +9,7 @@
 
 #include "app/command_table.h"
 #include "app/qt/doc_template.h"
+#include "app/repaint_pacer.h"
 #include "display/node_look.h"
 #include "display/view_state.h"
 
@@ -34,8 +35,10 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   ViewState& state() { return m_state; }
   const ViewState& state() const { return m_state; }
 
-  // The refresh tick's request: repaint the whole client area, no erase.
-  void OnUpdate() { update(); }
+  // The refresh tick's request: repaint the whole client area, no erase,
+  // unless the last paint took so long that the view still rests
+  // (RepaintPacer). Every other change of the picture repaints at once.
+  void OnUpdate();
   // Paints the picture of a client area of `client` pixels onto `painter`:
   // white, then the nodes that can show, copied inside the pause bracket.
   void OnDraw(QPainter& painter, QSize client);
@@ -65,6 +68,7 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   CMainFrame& m_frame;
   ViewState m_state;
   std::vector<NodeLook> m_looks;  // the last picture's nodes; kept for its memory
+  RepaintPacer m_pacer;
 };
 
 }  // namespace vendrel

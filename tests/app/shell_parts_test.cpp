@@ -1,5 +1,5 @@
 // Small parts of the shell: the recent-file list, the iteration rate, the
-// dialogs' integer fields and the string table.
+// repaint pacing, the dialogs' integer fields and the string table.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "app/int_field.h"
 #include "app/iteration_rate.h"
 #include "app/recent_file_list.h"
+#include "app/repaint_pacer.h"
 #include "app/string_table.h"
 
 namespace vendrel {
@@ -50,6 +51,32 @@ TEST(IterationRate, CountsOverAboutTheLastSecondAcrossTheWrap) {
   for (int i = 2; i <= 8; ++i) rate.sample(0x100, t0 + i * 200ms);
   EXPECT_EQ(rate.perSecond(), 0.0);
   EXPECT_EQ(rate.lastCount(), 0x100u);
+}
+
+TEST(RepaintPacer, ATickRepaintsOnceTheViewHasRestedTwiceItsLastPaint) {
+  using std::chrono::milliseconds;
+  const RepaintPacer::Clock::time_point t0{};
+  RepaintPacer pacer;
+  EXPECT_TRUE(pacer.due(t0)) << "nothing painted yet";
+  struct Case {
+    int paintMs;
+    int tickAfterMs;  // after the paint's end
+    bool due;
+  };
+  const Case cases[] = {
+      {5, 0, false},      {5, 9, false},       {5, 10, true},  // a quick paint: the next tick repaints
+      {900, 200, false},  {900, 1799, false},  {900, 1800, true},
+      {0, 0, true},
+  };
+  for (const Case& c : cases) {
+    const auto start = t0 + milliseconds(1000);
+    const auto end = start + milliseconds(c.paintMs);
+    pacer.painted(start, end);
+    EXPECT_EQ(pacer.due(end + milliseconds(c.tickAfterMs)), c.due) << c.paintMs << " " << c.tickAfterMs;
+  }
+  // A clock that went back gives no negative duration.
+  pacer.painted(t0 + milliseconds(10), t0);
+  EXPECT_TRUE(pacer.due(t0));
 }
 
 TEST(IntField, AcceptsIntegersInRangeAndSaysWhatIsWrongOtherwise) {
