@@ -1,10 +1,13 @@
 #pragma once
-// Whether a refresh tick repaints a view. A picture that takes long to paint
-// (a large network in full view) is repainted less often: after each paint
-// the view waits at least twice as long as the paint took, so painting takes
-// at most a third of the interface thread's time and the menus, the other
-// views and the simulation keep their share of the processor. Quick pictures
-// are repainted on every tick as before.
+// Whether a refresh tick repaints a view. A picture that takes long to make
+// is repainted less often, so that a large network neither holds its
+// simulation for long nor keeps the interface thread busy: after each paint
+// the view rests at least twice as long as the painting took (painting takes
+// at most a third of the interface thread's time, and the menus, the other
+// views and the simulation keep their share of the processor) and nineteen
+// times as long as the simulation was held while the picture's nodes were
+// copied (the simulation is held at most a twentieth of the time). Quick
+// pictures are repainted on every tick.
 
 #include <chrono>
 
@@ -13,15 +16,17 @@ namespace vendrel {
 class RepaintPacer {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr int kRestPerPaint = 2;  // rest after a paint, in multiples of its duration
+  static constexpr int kRestPerPainting = 2;
+  static constexpr int kRestPerHold = 19;
 
-  // Records a paint that ran from `start` to `end`.
-  void painted(Clock::time_point start, Clock::time_point end);
+  // Records a picture whose nodes were copied in `held` (the simulation
+  // waiting meanwhile) and painted in `painting`, finished at `end`.
+  void painted(Clock::duration held, Clock::duration painting, Clock::time_point end);
   // True when a tick at `now` should repaint: always before the first paint.
   bool due(Clock::time_point now) const;
 
  private:
-  Clock::duration lastDuration_{};
+  Clock::duration rest_{};
   Clock::time_point lastEnd_{};
   bool painted_ = false;
 };

@@ -42,17 +42,22 @@ void CVendrelappView::OnDraw(QPainter& painter, QSize client) {
   painter.setRenderHint(QPainter::TextAntialiasing);
   const ViewMapping mapping = m_state.mapping(client.width(), client.height());
   NetworkPainter picture(painter, mapping, m_state.m_nShowFlags, m_looks);
+  using Clock = RepaintPacer::Clock;
+  Clock::duration held{};
   {
     // The simulation is parked only while what can show is copied out; it
     // runs on while the copy is painted.
     CVendrelappDoc::PauseScope hold(*doc);
+    const auto copying = Clock::now();
     picture.capture(doc->GetNetwork());
+    held = Clock::now() - copying;
   }
-  // Paced by the painting alone: waiting for the simulation to reach the
-  // end of its iteration costs no processor time.
-  const auto start = RepaintPacer::Clock::now();
+  // Waiting for the simulation to reach the end of its iteration is not
+  // counted: it holds nothing and costs no processor time.
+  const auto painting = Clock::now();
   picture.paint();
-  m_pacer.painted(start, RepaintPacer::Clock::now());
+  const auto end = Clock::now();
+  m_pacer.painted(held, end - painting, end);
 }
 
 void CVendrelappView::OnUpdate() {

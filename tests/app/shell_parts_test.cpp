@@ -53,30 +53,29 @@ TEST(IterationRate, CountsOverAboutTheLastSecondAcrossTheWrap) {
   EXPECT_EQ(rate.lastCount(), 0x100u);
 }
 
-TEST(RepaintPacer, ATickRepaintsOnceTheViewHasRestedTwiceItsLastPaint) {
+TEST(RepaintPacer, ATickRepaintsOnceTheViewHasRestedForItsLastPicture) {
   using std::chrono::milliseconds;
-  const RepaintPacer::Clock::time_point t0{};
+  const RepaintPacer::Clock::time_point end = RepaintPacer::Clock::time_point{} + milliseconds(5000);
   RepaintPacer pacer;
-  EXPECT_TRUE(pacer.due(t0)) << "nothing painted yet";
+  EXPECT_TRUE(pacer.due(end)) << "nothing painted yet";
+  // The rest is twice the painting or nineteen times the hold, the longer.
   struct Case {
-    int paintMs;
-    int tickAfterMs;  // after the paint's end
+    int heldMs;
+    int paintingMs;
+    int tickAfterMs;  // after the picture was finished
     bool due;
   };
   const Case cases[] = {
-      {5, 0, false},      {5, 9, false},       {5, 10, true},  // a quick paint: the next tick repaints
-      {900, 200, false},  {900, 1799, false},  {900, 1800, true},
-      {0, 0, true},
+      {0, 5, 9, false},      {0, 5, 10, true},                        // quick: the next tick repaints
+      {1, 900, 1799, false}, {1, 900, 1800, true},                    // slow painting
+      {40, 10, 759, false},  {40, 10, 760, true},                     // a long hold of the simulation
+      {0, 0, 0, true},       {-3, -3, 0, true},                       // a clock that went back
   };
   for (const Case& c : cases) {
-    const auto start = t0 + milliseconds(1000);
-    const auto end = start + milliseconds(c.paintMs);
-    pacer.painted(start, end);
-    EXPECT_EQ(pacer.due(end + milliseconds(c.tickAfterMs)), c.due) << c.paintMs << " " << c.tickAfterMs;
+    pacer.painted(milliseconds(c.heldMs), milliseconds(c.paintingMs), end);
+    EXPECT_EQ(pacer.due(end + milliseconds(c.tickAfterMs)), c.due) << c.heldMs << " " << c.paintingMs << " "
+                                                                   << c.tickAfterMs;
   }
-  // A clock that went back gives no negative duration.
-  pacer.painted(t0 + milliseconds(10), t0);
-  EXPECT_TRUE(pacer.due(t0));
 }
 
 TEST(IntField, AcceptsIntegersInRangeAndSaysWhatIsWrongOtherwise) {
