@@ -54,5 +54,27 @@ TEST(DumpReal, SpelledAsPrintfSpellsTheSinglePrecisionValue) {
   }
 }
 
+TEST(DumpReal, CommonMagnitudesAndTheEdgesOfEachPowerOfTen) {
+  // Positions, angles, speeds and sizes mostly lie between 2^-18 and 2^18.
+  std::mt19937_64 random(12);
+  for (int i = 0; i < 300000; ++i) {
+    const std::uint32_t exponentField = 108 + static_cast<std::uint32_t>(random() % 38);
+    const auto bits = static_cast<std::uint32_t>(random() & 0x807fffffu) | (exponentField << 23);
+    const double value = static_cast<double>(std::bit_cast<float>(bits));
+    ASSERT_EQ(byDumpReal(value), byPrintf(value)) << std::hexfloat << value;
+  }
+  // Around each power of ten, and around where six digits round up to it.
+  for (int power = -7; power <= 7; ++power) {
+    for (const double edge : {std::pow(10.0, power), std::pow(10.0, power) * (1 - 5e-7)}) {
+      float value = std::nextafter(std::nextafter(static_cast<float>(edge), 0.0f), 0.0f);
+      for (int step = 0; step < 40; ++step, value = std::nextafter(value, 1e30f)) {
+        for (const double each : {static_cast<double>(value), -static_cast<double>(value)}) {
+          EXPECT_EQ(byDumpReal(each), byPrintf(each)) << std::hexfloat << each;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vendrel
