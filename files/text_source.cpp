@@ -163,8 +163,11 @@ bool TextSource::unsignedInteger(std::uint32_t& out, std::string_view what) {
 bool TextSource::realOrNonFinite(double& out, std::string_view what) {
   if (failed_) return false;
   const std::size_t pos = skipBlanks(pos_);
-  // Only a token that starts like a non-finite form needs to be looked at whole.
-  if (pos < text_.size() && !(text_[pos] >= '0' && text_[pos] <= '9')) {
+  // Only a token whose first letter (after a sign) could begin "inf" or "nan"
+  // needs to be looked at whole.
+  const std::size_t letter = pos < text_.size() && (text_[pos] == '-' || text_[pos] == '+') ? pos + 1 : pos;
+  const char first = letter < text_.size() ? lowerAscii(text_[letter]) : '\0';
+  if (first == 'i' || first == 'n') {
     std::size_t end = pos;
     while (end < text_.size() && !isBlank(text_[end])) ++end;
     if (const auto value = nonFiniteValue(std::string_view(text_).substr(pos, end - pos))) {
