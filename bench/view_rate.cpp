@@ -3,7 +3,8 @@
 // repainting on its refresh timer, showing the whole network and zoomed in on
 // a small part of it. Each measurement opens the network afresh, lets it run
 // for the warm-up time and then counts the iterations of the measured time;
-// the modes take turns, round after round, and the medians are printed.
+// the modes take turns, round after round. Printed are the median rates and,
+// as the share of the rate without a view, the median of each round's ratio.
 //
 //   view_rate [--family mixed] [--nodes 100000] [--seconds 8] [--warmup 2] [--rounds 3]
 //
@@ -214,13 +215,16 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
   }
-  const double base = median(rates[0]);
+  // Each round's rates against the same round's run without a view, so that
+  // a machine whose load drifts between rounds still compares like with like.
   std::printf("\n%s, %llu nodes, medians of %d rounds of %.0f s:\n", std::string(nameOf(settings.family)).c_str(),
               static_cast<unsigned long long>(settings.nodes), settings.rounds, settings.seconds);
   for (const Mode mode : kModes) {
     const auto m = static_cast<std::size_t>(mode);
+    std::vector<double> ratios;
+    for (std::size_t r = 0; r < rates[m].size(); ++r) ratios.push_back(rates[m][r] / rates[0][r]);
     std::printf("  %-20s %8.2f iterations/s  %5.1f%% of no view  %5.2f paints/s\n", kModeNames[m], median(rates[m]),
-                100.0 * median(rates[m]) / base, median(paints[m]));
+                100.0 * median(ratios), median(paints[m]));
   }
   return 0;
 }
