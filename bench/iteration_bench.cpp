@@ -1,6 +1,6 @@
 // The iteration of generated networks: nanoseconds per node and iteration,
 // for the whole iteration and for each of its four passes (wall-clock, and
-// processor time of all threads), beside the floor
+// processor time of all threads), on one thread and on two, beside the floor
 // (one streaming pass over as many node-sized records) and the heap that the
 // network takes per node.
 //
@@ -47,11 +47,12 @@ Stamp now() {
           static_cast<double>(cpu.tv_sec) * 1e9 + static_cast<double>(cpu.tv_nsec)};
 }
 
-void iteration(benchmark::State& state, NetworkFamily family) {
+void iteration(benchmark::State& state, NetworkFamily family, unsigned threads) {
   const std::int64_t size = state.range(0);
   const double floor = floorFor(size);
   LoadedNetwork& loaded = sharedNetwork(family, size);
   Network& network = *loaded.network;
+  network.setThreads(threads);
   Stamp passes[4] = {};
   double nodeIterations = 0;
   for (auto _ : state) {
@@ -97,13 +98,17 @@ void floorPass(benchmark::State& state) {
 void registerAll() {
   for (const NetworkFamily family : kNetworkFamilies) {
     for (const std::int64_t size : kSizes) {
-      benchmark::RegisterBenchmark(("iteration/" + std::string(nameOf(family))).c_str(), iteration, family)
-          ->Arg(size)
-          ->Iterations(iterationsFor(size))
-          ->Repetitions(5)
-          ->ReportAggregatesOnly(true)
-          ->Unit(benchmark::kMillisecond)
-          ->UseRealTime();
+      for (const unsigned threads : {1U, 2U}) {
+        const std::string name = "iteration/" + std::string(nameOf(family)) +
+                                 (threads == 1 ? std::string() : "/threads:" + std::to_string(threads));
+        benchmark::RegisterBenchmark(name.c_str(), iteration, family, threads)
+            ->Arg(size)
+            ->Iterations(iterationsFor(size))
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+      }
     }
   }
   for (const std::int64_t size : kSizes) {

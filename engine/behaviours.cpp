@@ -40,7 +40,30 @@ constexpr std::array<StepFunction, kKindCount> makeStepTable() {
 }
 
 constexpr std::array<StepFunction, kKindCount> kSteps = makeStepTable();
+
+constexpr unsigned kBack = 1U << 2;
+constexpr unsigned kSides = 1U << 1 | 1U << 3;
+
+constexpr std::array<std::uint8_t, kKindCount> makeReadTable() {
+  std::array<std::uint8_t, kKindCount> t{};  // ins, detect, keypress: none
+  for (const std::int32_t kind : {kWire, kNot, kThrust, kFuse, kRFuse, kLFuse, kDelta, kNDelta, kRUnfuse,
+                                  kLUnfuse, kPulse, kRSlide, kLSlide, kCreator, kNotNot, kPush}) {
+    t[static_cast<std::size_t>(kind)] = kBack;
+  }
+  for (const std::int32_t kind : {kStore, kMaj, kEqual}) t[static_cast<std::size_t>(kind)] = kBack | kSides;
+  t[kToggle] = kSides;
+  t[kOr] = kSides;
+  t[kCross] = kBack | 1U << 3;
+  return t;
+}
+
+constexpr std::array<std::uint8_t, kKindCount> kReads = makeReadTable();
 }  // namespace
+
+unsigned portsReadBy(std::int32_t kind) {
+  if (kind < 0 || kind >= kKindCount) return 0;
+  return kReads[static_cast<std::size_t>(kind)];
+}
 
 void Node::step(Network& network, Cell& cell) {
   // A dump may carry any code; one outside the table does nothing.
@@ -48,10 +71,10 @@ void Node::step(Network& network, Cell& cell) {
   kSteps[static_cast<std::size_t>(kind)](StepContext{*this, network, cell});
 }
 
-void Node::step(Network& network, Cell& cell, PortScanner& scanner) {
+void Node::step(Network& network, Cell& cell, PortScanner& scanner, ScannedPorts scanned) {
   if (kind < 0 || kind >= kKindCount) return;
   scanner.startNode(*this);
-  kSteps[static_cast<std::size_t>(kind)](StepContext{*this, network, cell, &scanner});
+  kSteps[static_cast<std::size_t>(kind)](StepContext{*this, network, cell, &scanner, scanned});
 }
 
 }  // namespace vendrel

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/cell.h"
+#include "engine/input_prescan.h"
 #include "engine/network.h"
 #include "engine/node.h"
 #include "engine/port_scanner.h"
@@ -24,14 +25,22 @@ struct StepContext {
   Cell& cell;
   // The logic pass's shared scans; null for a step on its own.
   PortScanner* scanner = nullptr;
+  // This node's inputs scanned before the steps began, if they were.
+  ScannedPorts scanned{0, nullptr};
 
   std::int32_t in(int port) const {
-    if (scanner == nullptr || node.links[static_cast<std::size_t>(port & 3)].partner != nullptr) {
-      return node.input(port, network, cell);
-    }
+    const auto p = static_cast<std::size_t>(port & 3);
+    if (scanner == nullptr || node.links[p].partner != nullptr) return node.input(port, network, cell);
+    // A port linked when the scans ran, and unlinked since, was not scanned.
+    if ((scanned.ports >> p & 1U) != 0) return scanned.value[p];
     return scanner->scan(port);
   }
 };
+
+// The ports whose inputs the step of `kind` may read, as bits (1 << port).
+// Scanning ahead for these is all the table is for: a port missing from it
+// is scanned at the step instead.
+unsigned portsReadBy(std::int32_t kind);
 
 using StepFunction = void (*)(const StepContext&);
 

@@ -1,5 +1,7 @@
 #include "engine/cell.h"
 
+#include <utility>
+
 #include "engine/network.h"
 #include "engine/node.h"
 
@@ -53,11 +55,14 @@ int stepOut(double v, double origin, double width) {
 }
 }  // namespace
 
-void Cell::rehome(Network& network) {
+void Cell::rehome(Network& network, bool movedAhead) {
   int s = 0;
   while (s < nodeCount()) {
     Node* node = nodes[static_cast<std::size_t>(s)];
-    if (!node->move(network.iteration)) {
+    // A node handed on to a cell later in the walk is met again there, and
+    // then neither moves nor moves on.
+    const bool moved = movedAhead ? std::exchange(node->refileDue, false) : node->move(network.iteration);
+    if (!moved) {
       ++s;
       continue;
     }

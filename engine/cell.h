@@ -50,8 +50,10 @@ class Cell {
   // 3x3 block, later wins ties; 0 when none.
   std::int32_t portSignalNear(double x, double y, double radius, const Node* exclude) const;
 
-  // Moves every node once and hands leavers to the adjacent cell.
-  void rehome(Network& network);
+  // Moves every node once and hands leavers to the adjacent cell. With
+  // `movedAhead`, the nodes have moved already (those whose refileDue is
+  // set) and are only handed on, exactly as they would have been.
+  void rehome(Network& network, bool movedAhead = false);
 
   // Contacts of each node, in slot order, with the nodes after it in this
   // cell and every node of the four forward neighbours; then its link forces.

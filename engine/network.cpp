@@ -1,7 +1,9 @@
 #include "engine/network.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace vendrel {
 
@@ -28,7 +30,26 @@ bool overlaps(const Node& a, const Node& b) {
 }
 }  // namespace
 
-Network::Network(double width, double height) : cellWidth(width), cellHeight(height) {}
+Network::Network(double width, double height)
+    : cellWidth(width), cellHeight(height), threads_(defaultThreads()) {}
+
+// Out of line: the pool's threads are joined here, before the nodes go.
+Network::~Network() = default;
+
+unsigned Network::defaultThreads() { return std::max(1U, std::thread::hardware_concurrency()); }
+
+void Network::setThreads(unsigned threads, std::size_t fromNodes) {
+  threads = std::max(1U, threads);
+  if (threads != threads_) pool_.reset();
+  threads_ = threads;
+  parallelFromNodes_ = fromNodes;
+}
+
+WorkerPool* Network::workers() {
+  if (threads_ < 2 || nodeCount() < parallelFromNodes_) return nullptr;
+  if (!pool_) pool_ = std::make_unique<WorkerPool>(threads_);
+  return pool_.get();
+}
 
 std::size_t Network::nodeCount() const { return store_.liveCount() - pending_.size(); }
 

@@ -13,10 +13,13 @@
 
 #include "engine/cell.h"
 #include "engine/cell_index.h"
+#include "engine/cell_parts.h"
 #include "engine/contact_block.h"
+#include "engine/input_prescan.h"
 #include "engine/node.h"
 #include "engine/node_store.h"
 #include "engine/port_scanner.h"
+#include "engine/worker_pool.h"
 
 namespace vendrel {
 
@@ -25,6 +28,20 @@ class Network {
   Network(double cellWidth = 32.0, double cellHeight = 32.0);
   Network(const Network&) = delete;
   Network& operator=(const Network&) = delete;
+  ~Network();
+
+  // Networks of this many nodes or more share the work of an iteration among
+  // their threads; below it, handing work over would cost more than it saves.
+  static constexpr std::size_t kParallelFromNodes = 4096;
+  // The machine's processor count (at least 1): the threads a network uses
+  // unless told otherwise.
+  static unsigned defaultThreads();
+
+  // Threads that work on each iteration, the calling one included (0 counts
+  // as 1), from networks of `fromNodes` nodes up. Results are the same, bit
+  // for bit, for every setting; the threads start when first needed.
+  void setThreads(unsigned threads, std::size_t fromNodes = kParallelFromNodes);
+  unsigned threads() const { return threads_; }
 
   std::uint32_t iteration = 0;
   const double cellWidth;
@@ -74,6 +91,9 @@ class Network {
   void latchPass();
 
  private:
+  // The pool for this iteration, or null to work on the calling thread alone.
+  WorkerPool* workers();
+
   NodeStore store_;
   std::vector<std::unique_ptr<Cell>> cells_;
   CellIndex cellIndex_;
@@ -81,6 +101,11 @@ class Network {
   // Kept between passes for their buffers.
   PortScanner scanner_;
   ContactBlock contactBlock_;
+  CellParts parts_;
+  InputPrescan prescan_;
+  unsigned threads_;
+  std::size_t parallelFromNodes_ = kParallelFromNodes;
+  std::unique_ptr<WorkerPool> pool_;  // made on first use
 };
 
 }  // namespace vendrel

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/scanned_ports.h"
+
 namespace vendrel {
 
 class Cell;
@@ -42,6 +44,9 @@ class Node {
        std::int32_t kind);
 
   std::int32_t kind = 1;
+  // Moved in this move pass ahead of the walk that re-files the nodes in
+  // their cells (only when several threads share the moves).
+  bool refileDue = false;
   double x = 0;
   double y = 0;
   double angle = 0;
@@ -96,8 +101,9 @@ class Node {
   // One logic step of this node's kind; `cell` is the cell that holds it.
   void step(Network& network, Cell& cell);
   // The same, reading unlinked inputs through the logic pass's scanner,
-  // which has been started on `cell`.
-  void step(Network& network, Cell& cell, PortScanner& scanner);
+  // which has been started on `cell`, or from `scanned` (this node's inputs
+  // scanned ahead) where that holds them.
+  void step(Network& network, Cell& cell, PortScanner& scanner, ScannedPorts scanned);
 
   // Spring and turning impulses of every linked port (force pass).
   void linkForces();

@@ -5,7 +5,8 @@
 // the engine shows up here. The small networks' dumps are kept in full beside
 // this file (made with `vendrel gen -f F -n 150 -s 1 > F.inp` and
 // `vendrel run F.inp -n 1000 --save F-150.dmp`), so that a difference can be
-// read.
+// read. Every network is run on one thread and on two (sharing the work
+// even where a network this small would not), with the same bits expected.
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,14 @@ struct Outcome {
   std::string dump;
 };
 
-Outcome runGenerated(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed) {
+constexpr unsigned kThreadCounts[] = {1, 2};
+
+Outcome runGenerated(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed, unsigned threads) {
   Outcome run;
   run.script = generatedNetwork(family, nodes, seed);
   test::TempDir dir;
   Network network;
+  network.setThreads(threads, 0);
   const ReadResult read = readInputFile(dir.write("net.inp", run.script), network);
   EXPECT_TRUE(read.complete()) << read.describe();
   EXPECT_EQ(network.nodeCount(), nodes);
@@ -78,8 +82,10 @@ TEST_P(Golden, SmallNetworkDumpsExactlyAsKept) {
   const std::string kept =
       test::readWholeFile(std::string(VENDREL_GOLDEN) + "/" + std::string(nameOf(family)) + "-150.dmp");
   ASSERT_FALSE(kept.empty());
-  const Outcome run = runGenerated(family, 150, 1);
-  EXPECT_TRUE(run.dump == kept) << firstDifference(kept, run.dump);
+  for (const unsigned threads : kThreadCounts) {
+    const Outcome run = runGenerated(family, 150, 1, threads);
+    EXPECT_TRUE(run.dump == kept) << threads << " threads: " << firstDifference(kept, run.dump);
+  }
 }
 
 const Pinned& pinnedFor(NetworkFamily family, int which);
@@ -88,12 +94,14 @@ TEST_P(Golden, LargerNetworksGiveThePinnedBits) {
   const NetworkFamily family = GetParam();
   for (int which = 0; which < 2; ++which) {
     const Pinned& pinned = pinnedFor(family, which);
-    const Outcome run = runGenerated(family, pinned.nodes, pinned.seed);
-    const std::string what = std::string(nameOf(family)) + " " + std::to_string(pinned.nodes) + " seed " +
-                             std::to_string(pinned.seed);
-    EXPECT_EQ(test::sha256Hex(run.script), pinned.script) << what;
-    EXPECT_EQ(test::sha256Hex(run.state), pinned.state) << what;
-    EXPECT_EQ(test::sha256Hex(run.dump), pinned.dump) << what;
+    for (const unsigned threads : kThreadCounts) {
+      const Outcome run = runGenerated(family, pinned.nodes, pinned.seed, threads);
+      const std::string what = std::string(nameOf(family)) + " " + std::to_string(pinned.nodes) + " seed " +
+                               std::to_string(pinned.seed) + ", " + std::to_string(threads) + " threads";
+      EXPECT_EQ(test::sha256Hex(run.script), pinned.script) << what;
+      EXPECT_EQ(test::sha256Hex(run.state), pinned.state) << what;
+      EXPECT_EQ(test::sha256Hex(run.dump), pinned.dump) << what;
+    }
   }
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// The cells of a network cut into runs of consecutive cells holding about the
+// same number of nodes, for sharing per-node work among threads. Each part
+// knows the walking position (cells in order, slots in order) of its first
+// node, so that results can be kept in walking order whoever computes them.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/cell.h"
+#include "engine/worker_pool.h"
+
+namespace vendrel {
+
+class CellParts {
+ public:
+  // Nodes per part: enough to make handing a part over cheap beside its
+  // work, few enough that the threads finish close together.
+  static constexpr std::size_t kNodesPerPart = 2048;
+
+  void split(const std::vector<std::unique_ptr<Cell>>& cells);
+
+  std::size_t count() const { return firstCell_.size() - 1; }
+  std::size_t firstCell(std::size_t part) const { return firstCell_[part]; }
+  std::size_t endCell(std::size_t part) const { return firstCell_[part + 1]; }
+  std::size_t firstPosition(std::size_t part) const { return firstPosition_[part]; }
+  std::size_t nodes() const { return firstPosition_.back(); }
+
+ private:
+  std::vector<std::size_t> firstCell_{0};
+  std::vector<std::size_t> firstPosition_{0};
+};
+
+// Calls f(node) for every node of `cells` (split into `parts` just before),
+// on all of the pool's threads.
+template <typename F>
+void forEachNode(WorkerPool& pool, const CellParts& parts, const std::vector<std::unique_ptr<Cell>>& cells, F f) {
+  auto work = [&](std::size_t part, unsigned /*thread*/) {
+    for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
+      for (Node* node : cells[i]->nodes) f(*node);
+    }
+  };
+  pool.forEach(parts.count(), work);
+}
+
+}  // namespace vendrel

@@ -1,0 +1,54 @@
+#include "engine/input_prescan.h"
+
+#include "engine/behaviours.h"
+#include "engine/cell.h"
+#include "engine/node.h"
+#include "engine/worker_pool.h"
+
+namespace vendrel {
+
+namespace {
+// Grows a buffer with a little room for new nodes rather than doubling: it
+// is as long as the network and kept between passes.
+template <typename T>
+void resizeSnugly(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) v.reserve(n + n / 32);
+  v.resize(n);
+}
+}  // namespace
+
+void InputPrescan::run(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, WorkerPool& pool) {
+  resizeSnugly(values_, parts.nodes());
+  resizeSnugly(ports_, parts.nodes());
+  if (scanners_.size() < pool.threads()) scanners_.resize(pool.threads());
+  auto scan = [&](std::size_t part, unsigned thread) { scanPart(cells, parts, part, thread); };
+  pool.forEach(parts.count(), scan);
+}
+
+void InputPrescan::scanPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,
+                            std::size_t part, unsigned thread) {
+  PortScanner& scanner = scanners_[thread];
+  std::size_t position = parts.firstPosition(part);
+  for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
+    const Cell& cell = *cells[i];
+    if (cell.nodes.empty()) continue;
+    scanner.startCell(cell);
+    for (const Node* node : cell.nodes) {
+      const std::size_t at = position++;
+      unsigned scanned = 0;
+      const unsigned wanted = portsReadBy(node->kind);
+      if (wanted != 0) {
+        scanner.startNode(*node);
+        for (int port = 0; port < 4; ++port) {
+          const auto p = static_cast<std::size_t>(port);
+          if ((wanted >> port & 1U) == 0 || node->links[p].partner != nullptr) continue;
+          values_[at][p] = scanner.scan(port);
+          scanned |= 1U << port;
+        }
+      }
+      ports_[at] = static_cast<std::uint8_t>(scanned);
+    }
+  }
+}
+
+}  // namespace vendrel

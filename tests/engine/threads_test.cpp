@@ -1,0 +1,76 @@
+// Several threads give the same results as one. The scans of unlinked
+// inputs run ahead of the logic pass's steps, while steps may still link and
+// unlink ports: a step must read the link as it is at that moment. The
+// scenes below change a link of a later node in walking order and make the
+// linked and the unlinked readings differ.
+
+#include <gtest/gtest.h>
+
+#include "engine/geometry.h"
+#include "engine/network.h"
+#include "engine/node_kind.h"
+#include "tests/support/build_network.h"
+
+namespace vendrel {
+namespace {
+
+using test::place;
+
+struct ThreadSetting {
+  unsigned threads;
+  std::size_t fromNodes;
+};
+
+// One thread; two threads even for these few nodes; three, more than parts.
+constexpr ThreadSetting kSettings[] = {{1, Network::kParallelFromNodes}, {2, 0}, {3, 0}};
+
+// An "ins" linked at `node`'s back, showing 1.
+void feedBack(Network& net, Node& node) {
+  Node* feed = place(net, kIns, node.x, node.y - 16);
+  feed->signal.fill(1);
+  connect(node, *feed);
+  ASSERT_EQ(node.links[2].partner, feed);
+}
+
+TEST(Threads, AnInputUnlinkedEarlierInThePassReadsTheNearestPort) {
+  for (const ThreadSetting setting : kSettings) {
+    Network net;
+    net.setThreads(setting.threads, setting.fromNodes);
+    // The unfuser steps first and breaks the link on its partner's side,
+    // which is the reader's back input.
+    Node* unfuser = place(net, kRUnfuse, 100, 0);
+    Node* reader = place(net, kWire, 0, 0);
+    Node* partner = place(net, kIns, 0, -16);
+    unfuser->links[0] = {partner, 2};
+    partner->links[2] = {unfuser, 0};
+    reader->links[2] = {partner, 1};
+    partner->links[1] = {reader, 2};
+    // Linked, the reader would see 7; unlinked, the port point touching its
+    // back is the partner's port 0, showing 5.
+    partner->signal = {5, 7, 0, 0};
+    feedBack(net, *unfuser);
+    net.iterate();
+    EXPECT_EQ(reader->links[2].partner, nullptr) << setting.threads;
+    EXPECT_EQ(reader->signal[0], 5) << setting.threads;
+  }
+}
+
+TEST(Threads, AnInputLinkedEarlierInThePassReadsItsPartner) {
+  for (const ThreadSetting setting : kSettings) {
+    Network net;
+    net.setThreads(setting.threads, setting.fromNodes);
+    // The fuser links the node ahead of it to the reader, at its diagonal,
+    // whose back has no port within reach until then.
+    Node* fuser = place(net, kFuse, 0, 0);
+    Node* ahead = place(net, kIns, 0, 16);
+    Node* reader = place(net, kWire, 24, 16, kHalfPi);
+    ahead->signal = {0, 7, 0, 0};
+    feedBack(net, *fuser);
+    net.iterate();
+    ASSERT_EQ(reader->links[2].partner, ahead) << setting.threads;
+    EXPECT_EQ(reader->signal[0], 7) << setting.threads;
+  }
+}
+
+}  // namespace
+}  // namespace vendrel
