@@ -44,7 +44,9 @@ bool certainlyApart(double squared, double r) {
   return !(r > 0) || (r >= 0x1p-500 && squared > r * r * (1 + 0x1p-40));
 }
 
-void gather(const Cell& cell, ContactBlock& block) {
+}  // namespace
+
+void gatherContactBlock(const Cell& cell, ContactBlock& block) {
   std::size_t count = 0;
   for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
     if (const Cell* other = cell.neighbours[k]) count += other->nodes.size();
@@ -68,8 +70,6 @@ void gather(const Cell& cell, ContactBlock& block) {
   }
 }
 
-// Indices t in [first, end) of the nodes that p may touch, in order. The
-// squared distance and r are computed exactly as contact() computes them.
 std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t first, std::uint32_t* out) {
   const double px = p.x;
   const double py = p.y;
@@ -86,7 +86,6 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   }
   return count;
 }
-}  // namespace
 
 void contact(Node& a, Node& b) {
   const double dx = b.x - a.x;
@@ -114,7 +113,7 @@ void Cell::applyContacts(ContactBlock& block) {
   if (nodes.empty()) return;
   // Contacts change velocities only: the gathered centres and sizes hold
   // for the whole loop.
-  gather(*this, block);
+  gatherContactBlock(*this, block);
   for (std::size_t s = 0; s < nodes.size(); ++s) {
     Node& p = *nodes[s];
     // The cell's own nodes come first; in its own cell a node meets only

@@ -10,6 +10,7 @@
 
 namespace vendrel {
 
+class Cell;
 class Node;
 
 struct ContactBlock {
@@ -19,5 +20,14 @@ struct ContactBlock {
   std::vector<Node*> nodes;
   std::vector<std::uint32_t> near;  // indices of the pairs that may touch
 };
+
+// Gathers the block of `cell`.
+void gatherContactBlock(const Cell& cell, ContactBlock& block);
+
+// Indices t in [first, end) of the block nodes that p may touch, in order,
+// into `out`; returns how many. The squared distance and r are computed
+// exactly as contact() computes them, and only pairs that contact() would
+// leave alone are left out.
+std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t first, std::uint32_t* out);
 
 }  // namespace vendrel

@@ -25,13 +25,14 @@ void Network::movePass() {
 }
 
 void Network::forcePass() {
-  for (const auto& cell : cells_) cell->applyContacts(contactBlock_);
-  // Damping comes after every impulse of every cell.
   if (WorkerPool* pool = workers()) {
     parts_.split(cells_);
+    contactPairs_.apply(cells_, parts_, *pool);
+    // Damping comes after every impulse of every cell.
     forEachNode(*pool, parts_, cells_, [](Node& node) { node.damp(); });
     return;
   }
+  for (const auto& cell : cells_) cell->applyContacts(contactBlock_);
   for (const auto& cell : cells_) {
     for (Node* node : cell->nodes) node->damp();
   }

@@ -54,21 +54,46 @@ double headingAgainstPort(const Node& q, int i, int j) {
 }
 }  // namespace
 
+namespace {
+// The spring of the link on port i: velocities of both ends.
+void pullAlongLink(Node& a, int i) {
+  const Link& link = a.links[static_cast<std::size_t>(i)];
+  Node& q = *link.partner;
+  const Impulse f = springPull(a, q, link.partnerPort & 3);
+  a.vx = addFinite(a.vx, f.x);
+  a.vy = addFinite(a.vy, f.y);
+  q.vx = subtractFinite(q.vx, f.x);
+  q.vy = subtractFinite(q.vy, f.y);
+}
+
+// The turning of the link on port i. Only this node turns here; the partner
+// turns when its own links are processed, so every link acts from both ends.
+void turnAlongLink(Node& a, int i) {
+  const Link& link = a.links[static_cast<std::size_t>(i)];
+  const Node& q = *link.partner;
+  const int j = link.partnerPort & 3;
+  a.spin = addFinite(a.spin, kTurnTowardPartner * diff(headingFacingPartner(a, q, i), a.angle));
+  a.spin = addFinite(a.spin, kTurnAgainstPort * diff(headingAgainstPort(q, i, j), a.angle));
+}
+}  // namespace
+
 void Node::linkForces() {
   for (int i = 0; i < 4; ++i) {
-    const Link& link = links[static_cast<std::size_t>(i)];
-    if (link.partner == nullptr) continue;
-    Node& q = *link.partner;
-    const int j = link.partnerPort & 3;
-    const Impulse f = springPull(*this, q, j);
-    vx = addFinite(vx, f.x);
-    vy = addFinite(vy, f.y);
-    q.vx = subtractFinite(q.vx, f.x);
-    q.vy = subtractFinite(q.vy, f.y);
-    // Only this node turns here; the partner turns when its own links are
-    // processed, so every link acts from both ends.
-    spin = addFinite(spin, kTurnTowardPartner * diff(headingFacingPartner(*this, q, i), angle));
-    spin = addFinite(spin, kTurnAgainstPort * diff(headingAgainstPort(q, i, j), angle));
+    if (links[static_cast<std::size_t>(i)].partner == nullptr) continue;
+    pullAlongLink(*this, i);
+    turnAlongLink(*this, i);
+  }
+}
+
+void Node::linkPulls() {
+  for (int i = 0; i < 4; ++i) {
+    if (links[static_cast<std::size_t>(i)].partner != nullptr) pullAlongLink(*this, i);
+  }
+}
+
+void Node::linkTurns() {
+  for (int i = 0; i < 4; ++i) {
+    if (links[static_cast<std::size_t>(i)].partner != nullptr) turnAlongLink(*this, i);
   }
 }
 

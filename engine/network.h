@@ -15,6 +15,7 @@
 #include "engine/cell_index.h"
 #include "engine/cell_parts.h"
 #include "engine/contact_block.h"
+#include "engine/contact_pairs.h"
 #include "engine/input_prescan.h"
 #include "engine/node.h"
 #include "engine/node_store.h"
@@ -103,6 +104,7 @@ class Network {
   ContactBlock contactBlock_;
   CellParts parts_;
   InputPrescan prescan_;
+  ContactPairs contactPairs_;
   unsigned threads_;
   std::size_t parallelFromNodes_ = kParallelFromNodes;
   std::unique_ptr<WorkerPool> pool_;  // made on first use
