@@ -31,6 +31,7 @@ constexpr OptionSpec kRunOwnOptions[] = {
     {"--every", "", "E", "iterations per frame, 1..1000000000 (default 3000)"},
     {"--changes", "", "FILE.rpl[@K]", "apply a change file at count K (default 0, at most N); repeatable"},
     {"--progress", "", "", "show a live progress line on a terminal"},
+    {"--threads", "", "T", "threads per iteration of a large network, 1..256 (default: one per processor)"},
     {"--help", "-h", "", "show this help"},
 };
 constexpr auto kRunOptions = joinOptions(kRunOwnOptions, kPictureOptions);
@@ -38,6 +39,7 @@ constexpr auto kRunOptions = joinOptions(kRunOwnOptions, kPictureOptions);
 constexpr std::uint64_t kDefaultIterations = 1000;
 constexpr long long kDefaultFrameInterval = 3000;
 constexpr long long kMaxFrameInterval = 1000000000;
+constexpr long long kMaxThreads = 256;
 
 // What the command line asks for.
 struct RunPlan {
@@ -49,6 +51,7 @@ struct RunPlan {
   std::vector<ScheduledChange> changes;
   std::optional<PictureRequest> picture;  // drawn after the run
   bool progress = false;
+  unsigned threads = Network::defaultThreads();
 };
 
 using UsageProblem = std::optional<std::string>;
@@ -71,6 +74,15 @@ UsageProblem planOutputs(const ParsedArgs& args, RunPlan& plan) {
     const auto every = parseInteger(*text);
     if (!every || *every < 1 || *every > kMaxFrameInterval) return "--every needs a whole number from 1 to 1000000000";
     plan.frameInterval = static_cast<std::int32_t>(*every);
+  }
+  return std::nullopt;
+}
+
+UsageProblem planThreads(const ParsedArgs& args, RunPlan& plan) {
+  if (const auto text = args.value("--threads")) {
+    const auto threads = parseInteger(*text);
+    if (!threads || *threads < 1 || *threads > kMaxThreads) return "--threads needs a whole number from 1 to 256";
+    plan.threads = static_cast<unsigned>(*threads);
   }
   return std::nullopt;
 }
@@ -102,7 +114,7 @@ UsageProblem planRun(const ParsedArgs& args, RunPlan& plan) {
     return "'" + plan.input + "' is not a network file (expected a name ending in .inp or .dmp)";
   }
   plan.progress = args.has("--progress");
-  for (auto step : {planIterations, planOutputs, planPicture, planChanges}) {
+  for (auto step : {planIterations, planOutputs, planThreads, planPicture, planChanges}) {
     if (UsageProblem problem = step(args, plan)) return problem;
   }
   return std::nullopt;
@@ -172,6 +184,7 @@ int runCommand(std::span<const std::string> args) {
   if (const int status = checkFilesAhead(plan)) return status;
 
   Network network(32.0, 32.0);
+  network.setThreads(plan.threads);
   const LoadOutcome loaded = loadNetwork(plan.input, network);
   if (!loaded.usable) return loaded.exitStatus;
   std::unique_ptr<OutputFile> anim;

@@ -55,14 +55,11 @@ int stepOut(double v, double origin, double width) {
 }
 }  // namespace
 
-void Cell::rehome(Network& network, bool movedAhead) {
+void Cell::rehome(Network& network) {
   int s = 0;
   while (s < nodeCount()) {
     Node* node = nodes[static_cast<std::size_t>(s)];
-    // A node handed on to a cell later in the walk is met again there, and
-    // then neither moves nor moves on.
-    const bool moved = movedAhead ? std::exchange(node->refileDue, false) : node->move(network.iteration);
-    if (!moved) {
+    if (!node->move(network.iteration)) {
       ++s;
       continue;
     }
@@ -72,15 +69,49 @@ void Cell::rehome(Network& network, bool movedAhead) {
       ++s;
       continue;
     }
-    const int k = 3 * dx + dy + 4;
-    Cell* target = neighbours[static_cast<std::size_t>(k)];
-    if (target == nullptr) {
-      target = network.createCell(CellKey{key.cx + dx, key.cy + dy});
-    }
-    target->append(node);
-    removeSlot(s);
+    handOn(network, s, 3 * dx + dy + 4);
   }
   if (!nodes.empty()) touched = true;
+}
+
+bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight) {
+  bool leavers = false;
+  for (Node* node : nodes) {
+    if (!node->move(iteration)) continue;
+    const int dx = Network::clampStep(key.cx, stepOut(node->x, originX, cellWidth));
+    const int dy = Network::clampStep(key.cy, stepOut(node->y, originY, cellHeight));
+    node->refileTo = static_cast<std::int8_t>(3 * dx + dy + 4);
+    leavers = leavers || node->refileTo != 4;
+  }
+  // rehome() touches a cell that still has nodes when it is done with it; a
+  // cell without leavers keeps all of its nodes.
+  if (!leavers && !nodes.empty()) touched = true;
+  return leavers;
+}
+
+void Cell::handOnLeavers(Network& network) {
+  // The walk of rehome(): a node handed on to a cell later in the walk is
+  // met again there and stays.
+  int s = 0;
+  while (s < nodeCount()) {
+    const int k = std::exchange(nodes[static_cast<std::size_t>(s)]->refileTo, std::int8_t{4});
+    if (k == 4) {
+      ++s;
+      continue;
+    }
+    handOn(network, s, k);
+  }
+  if (!nodes.empty()) touched = true;
+}
+
+void Cell::handOn(Network& network, int slot, int k) {
+  Node* node = nodes[static_cast<std::size_t>(slot)];
+  Cell* target = neighbours[static_cast<std::size_t>(k)];
+  if (target == nullptr) {
+    target = network.createCell(CellKey{key.cx + (k / 3 - 1), key.cy + (k % 3 - 1)});
+  }
+  target->append(node);
+  removeSlot(slot);
 }
 
 }  // namespace vendrel

@@ -50,16 +50,26 @@ class Cell {
   // 3x3 block, later wins ties; 0 when none.
   std::int32_t portSignalNear(double x, double y, double radius, const Node* exclude) const;
 
-  // Moves every node once and hands leavers to the adjacent cell. With
-  // `movedAhead`, the nodes have moved already (those whose refileDue is
-  // set) and are only handed on, exactly as they would have been.
-  void rehome(Network& network, bool movedAhead = false);
+  // Moves every node once and hands leavers to the adjacent cell.
+  void rehome(Network& network);
+
+  // rehome() in two halves, for moving the nodes of many cells at once.
+  // moveNodes moves the nodes and notes in each leaver where it goes (it
+  // touches nothing outside this cell and its nodes); it returns whether any
+  // node leaves. handOnLeavers then does what rehome() does with them, in the
+  // same order; a cell without leavers needs no second half.
+  bool moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight);
+  void handOnLeavers(Network& network);
 
   // Contacts of each node, in slot order, with the nodes after it in this
   // cell and every node of the four forward neighbours; then its link forces.
   void applyContacts();
   // The same, with the caller's buffers.
   void applyContacts(ContactBlock& block);
+
+ private:
+  // Hands the node in `slot` on to neighbour k, making that cell if need be.
+  void handOn(Network& network, int slot, int k);
 };
 
 }  // namespace vendrel

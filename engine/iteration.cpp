@@ -10,18 +10,35 @@ void Network::iterate() {
 }
 
 void Network::movePass() {
-  // A node's move depends on that node alone, so with several threads all
-  // nodes move at once first; the walk then only re-files them, in order.
-  WorkerPool* pool = workers();
-  if (pool != nullptr) {
-    parts_.split(cells_);
-    const std::uint32_t now = iteration;
-    forEachNode(*pool, parts_, cells_, [now](Node& node) { node.refileDue = node.move(now); });
+  if (WorkerPool* pool = workers()) {
+    moveShared(*pool);
+  } else {
+    // Cells created while rehoming are appended and visited in this same
+    // pass; index, not iterators, because the list grows.
+    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i]->rehome(*this);
   }
-  // Cells created while rehoming are appended and visited in this same pass;
-  // index, not iterators, because the list grows.
-  for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i]->rehome(*this, pool != nullptr);
   if (iteration % 100 == 0) sweepCells();
+}
+
+void Network::moveShared(WorkerPool& pool) {
+  // A node's move depends on that node alone, so all threads move the nodes
+  // of their cells at once, noting the cells that some node leaves; then the
+  // leavers are handed on as the walk of rehome() would, cell by cell in
+  // order. Cells made by handing on hold only nodes that have moved.
+  parts_.split(cells_);
+  if (leavingCells_.size() < parts_.count()) leavingCells_.resize(parts_.count());
+  const std::uint32_t now = iteration;
+  auto move = [&](std::size_t part, unsigned /*thread*/) {
+    std::vector<std::size_t>& leaving = leavingCells_[part];
+    leaving.clear();
+    for (std::size_t i = parts_.firstCell(part); i < parts_.endCell(part); ++i) {
+      if (cells_[i]->moveNodes(now, cellWidth, cellHeight)) leaving.push_back(i);
+    }
+  };
+  pool.forEach(parts_.count(), move);
+  for (std::size_t part = 0; part < parts_.count(); ++part) {
+    for (const std::size_t i : leavingCells_[part]) cells_[i]->handOnLeavers(*this);
+  }
 }
 
 void Network::forcePass() {

@@ -33,9 +33,6 @@ bool overlaps(const Node& a, const Node& b) {
 Network::Network(double width, double height)
     : cellWidth(width), cellHeight(height), threads_(defaultThreads()) {}
 
-// Out of line: the pool's threads are joined here, before the nodes go.
-Network::~Network() = default;
-
 unsigned Network::defaultThreads() { return std::max(1U, std::thread::hardware_concurrency()); }
 
 void Network::setThreads(unsigned threads, std::size_t fromNodes) {

@@ -29,7 +29,6 @@ class Network {
   Network(double cellWidth = 32.0, double cellHeight = 32.0);
   Network(const Network&) = delete;
   Network& operator=(const Network&) = delete;
-  ~Network();
 
   // Networks of this many nodes or more share the work of an iteration among
   // their threads; below it, handing work over would cost more than it saves.
@@ -94,6 +93,7 @@ class Network {
  private:
   // The pool for this iteration, or null to work on the calling thread alone.
   WorkerPool* workers();
+  void moveShared(WorkerPool& pool);
 
   NodeStore store_;
   std::vector<std::unique_ptr<Cell>> cells_;
@@ -103,11 +103,14 @@ class Network {
   PortScanner scanner_;
   ContactBlock contactBlock_;
   CellParts parts_;
+  std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
   InputPrescan prescan_;
   ContactPairs contactPairs_;
   unsigned threads_;
   std::size_t parallelFromNodes_ = kParallelFromNodes;
-  std::unique_ptr<WorkerPool> pool_;  // made on first use
+  // Made on first use; last, so that its threads are joined before anything
+  // they work on goes.
+  std::unique_ptr<WorkerPool> pool_;
 };
 
 }  // namespace vendrel

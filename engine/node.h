@@ -44,9 +44,10 @@ class Node {
        std::int32_t kind);
 
   std::int32_t kind = 1;
-  // Moved in this move pass ahead of the walk that re-files the nodes in
-  // their cells (only when several threads share the moves).
-  bool refileDue = false;
+  // Where the node goes after a move made ahead of the walk that re-files
+  // nodes (only when several threads share the moves): the index of the
+  // neighbouring cell in Cell::neighbours, 4 (its own cell) when it stays.
+  std::int8_t refileTo = 4;
   double x = 0;
   double y = 0;
   double angle = 0;

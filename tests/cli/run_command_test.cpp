@@ -93,6 +93,18 @@ TEST_F(RunCommand, ChangesApplyAtTheirCountsInCommandLineOrder) {
   EXPECT_EQ(file("zero.dmp").substr(0, 2), "3 ") << "-n 0 still applies the changes due at 0, once";
 }
 
+TEST_F(RunCommand, AnyNumberOfThreadsSavesTheSameDump) {
+  // Large enough for its iterations to be shared among threads.
+  const std::string in = dir.write("mixed.inp", tool("gen -f mixed -n 5000 -s 3").out);
+  std::string first;
+  for (const char* threads : {"1", "2", "3"}) {
+    const test::ToolRun r = tool(std::string("run -n 30 --threads ") + threads + " --save " + dir.file("t.dmp") + " " + in);
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (first.empty()) first = file("t.dmp");
+    EXPECT_TRUE(file("t.dmp") == first) << threads << " threads";
+  }
+}
+
 TEST_F(RunCommand, UsageErrorsExitTwoBeforeAnythingIsWritten) {
   const std::string in = still();
   const std::string anm = dir.file("u.anm");
@@ -103,6 +115,9 @@ TEST_F(RunCommand, UsageErrorsExitTwoBeforeAnythingIsWritten) {
            "--anim " + anm + " --every 2.5 " + in,
            "-n 5 --changes x.rpl@6 " + in,  // after the last iteration
            "--save '' " + in,
+           "--threads 0 " + in,
+           "--threads 257 " + in,
+           "--threads two " + in,
            std::string("") + dir.write("net.txt", "node a wire 0 0 0 8"),
            in + " " + in,
        }) {

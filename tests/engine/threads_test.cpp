@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "engine/geometry.h"
 #include "engine/network.h"
 #include "engine/node_kind.h"
 #include "tests/support/build_network.h"
+#include "tests/support/network_state.h"
 
 namespace vendrel {
 namespace {
@@ -69,6 +73,43 @@ TEST(Threads, AnInputLinkedEarlierInThePassReadsItsPartner) {
     net.iterate();
     ASSERT_EQ(reader->links[2].partner, ahead) << setting.threads;
     EXPECT_EQ(reader->signal[0], 7) << setting.threads;
+  }
+}
+
+// Every kind on a jittered grid, close enough to read and push each other,
+// every third node linked to its right-hand neighbour, every tenth fed a
+// signal: many parts of work for the threads, and nodes that fuse, unfuse,
+// create and collide while they do.
+void busyScene(Network& net, int side) {
+  std::uint64_t state = 12345;
+  auto next = [&state] {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::uint32_t>(state >> 33);
+  };
+  Node* left = nullptr;
+  for (int row = 0; row < side; ++row) {
+    for (int column = 0; column < side; ++column) {
+      const double x = column * 18.0 + next() % 5;
+      const double y = row * 18.0 + next() % 5;
+      const auto kind = static_cast<std::int32_t>(next() % kKindCount);
+      Node* node = place(net, kind, x, y, (next() % 4) * kHalfPi);
+      if (next() % 10 == 0) node->signal.fill(static_cast<std::int32_t>(next() % 100) + 1);
+      if (left != nullptr && column % 3 != 0) connect(*left, *node);
+      left = node;
+    }
+  }
+}
+
+TEST(Threads, ABusyNetworkRunsToTheSameBitsOnAnyNumberOfThreads) {
+  std::string expected;
+  for (const ThreadSetting setting : kSettings) {
+    Network net;
+    net.setThreads(setting.threads, setting.fromNodes);
+    busyScene(net, 80);
+    for (int i = 0; i < 40; ++i) net.iterate();
+    const std::string state = test::exactState(net);
+    if (expected.empty()) expected = state;
+    EXPECT_TRUE(state == expected) << setting.threads << " threads";
   }
 }
 
