@@ -13,7 +13,10 @@ void ContactPairs::apply(const std::vector<std::unique_ptr<Cell>>& cells, const 
   if (nearEnd_.capacity() < nodes) nearEnd_.reserve(nodes + nodes / 32);
   nearEnd_.resize(nodes);
   if (near_.size() < parts.count()) near_.resize(parts.count());
-  if (blocks_.size() < pool.threads()) blocks_.resize(pool.threads());
+  if (blocks_.size() < pool.threads()) {
+    blocks_.resize(pool.threads());
+    found_.resize(pool.threads());
+  }
   auto find = [&](std::size_t part, unsigned thread) { findPart(cells, parts, part, thread); };
   pool.forEach(parts.count(), find);
   for (std::size_t part = 0; part < parts.count(); ++part) applyPart(cells, parts, part);
@@ -22,7 +25,7 @@ void ContactPairs::apply(const std::vector<std::unique_ptr<Cell>>& cells, const 
 void ContactPairs::findPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,
                             std::size_t part, unsigned thread) {
   ContactBlock& block = blocks_[thread];
-  std::vector<Node*>& near = near_[part];
+  std::vector<Node*>& near = found_[thread];
   near.clear();
   std::size_t position = parts.firstPosition(part);
   for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
@@ -37,6 +40,8 @@ void ContactPairs::findPart(const std::vector<std::unique_ptr<Cell>>& cells, con
       p.linkTurns();
     }
   }
+  // Kept at the size it needs: these lists last as long as the network.
+  near_[part].assign(near.begin(), near.end());
 }
 
 void ContactPairs::applyPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,

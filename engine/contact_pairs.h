@@ -36,7 +36,9 @@ class ContactPairs {
   // nearEnd_[position] is where the node's run ends in its part's list.
   std::vector<std::vector<Node*>> near_;
   std::vector<std::uint32_t> nearEnd_;
-  std::vector<ContactBlock> blocks_;  // one per thread
+  // One per thread: the gathered block, and the part's lists as found.
+  std::vector<ContactBlock> blocks_;
+  std::vector<std::vector<Node*>> found_;
 };
 
 }  // namespace vendrel
