@@ -35,7 +35,10 @@ ScratchFile::~ScratchFile() { ::unlink(path_.c_str()); }
 const std::string& ScratchFile::write(std::string_view contents) {
   std::FILE* file = std::fopen(path_.c_str(), "wb");
   if (file == nullptr) cannotWrite(path_);
-  const bool written = std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
+  // An empty input may come with no buffer at all, and fwrite must not be
+  // handed a null pointer even for no bytes.
+  const bool written =
+      contents.empty() || std::fwrite(contents.data(), 1, contents.size(), file) == contents.size();
   if (std::fclose(file) != 0 || !written) cannotWrite(path_);
   return path_;
 }
