@@ -31,7 +31,7 @@ constexpr OptionSpec kRunOwnOptions[] = {
     {"--every", "", "E", "iterations per frame, 1..1000000000 (default 3000)"},
     {"--changes", "", "FILE.rpl[@K]", "apply a change file at count K (default 0, at most N); repeatable"},
     {"--progress", "", "", "show a live progress line on a terminal"},
-    {"--threads", "", "T", "threads per iteration of a large network, 1..256 (default: one per processor)"},
+    {"--threads", "", "T", "threads per iteration of a large network, 1..256 (default 1)"},
     {"--help", "-h", "", "show this help"},
 };
 constexpr auto kRunOptions = joinOptions(kRunOwnOptions, kPictureOptions);
@@ -51,7 +51,7 @@ struct RunPlan {
   std::vector<ScheduledChange> changes;
   std::optional<PictureRequest> picture;  // drawn after the run
   bool progress = false;
-  unsigned threads = Network::defaultThreads();
+  unsigned threads = 1;
 };
 
 using UsageProblem = std::optional<std::string>;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace vendrel {
 
@@ -30,10 +29,7 @@ bool overlaps(const Node& a, const Node& b) {
 }
 }  // namespace
 
-Network::Network(double width, double height)
-    : cellWidth(width), cellHeight(height), threads_(defaultThreads()) {}
-
-unsigned Network::defaultThreads() { return std::max(1U, std::thread::hardware_concurrency()); }
+Network::Network(double width, double height) : cellWidth(width), cellHeight(height) {}
 
 void Network::setThreads(unsigned threads, std::size_t fromNodes) {
   threads = std::max(1U, threads);

@@ -33,13 +33,10 @@ class Network {
   // Networks of this many nodes or more share the work of an iteration among
   // their threads; below it, handing work over would cost more than it saves.
   static constexpr std::size_t kParallelFromNodes = 4096;
-  // The machine's processor count (at least 1): the threads a network uses
-  // unless told otherwise.
-  static unsigned defaultThreads();
-
   // Threads that work on each iteration, the calling one included (0 counts
-  // as 1), from networks of `fromNodes` nodes up. Results are the same, bit
-  // for bit, for every setting; the threads start when first needed.
+  // as 1), from networks of `fromNodes` nodes up; one unless set. Results
+  // are the same, bit for bit, for every setting; the threads start when
+  // first needed.
   void setThreads(unsigned threads, std::size_t fromNodes = kParallelFromNodes);
   unsigned threads() const { return threads_; }
 
@@ -106,7 +103,7 @@ class Network {
   std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
   InputPrescan prescan_;
   ContactPairs contactPairs_;
-  unsigned threads_;
+  unsigned threads_ = 1;
   std::size_t parallelFromNodes_ = kParallelFromNodes;
   // Made on first use; last, so that its threads are joined before anything
   // they work on goes.
