@@ -35,7 +35,7 @@
 // gate 1 and keeps it parked; a departure decided before that either
 // published m_bOutOfPark in time for BeginPause to see it (and BeginPause
 // waits for the end of that iteration) or re-checks after BeginPause's reads
-// and stays. The specified flags keep their meanings and store orders.
+// and stays. The flags keep their meanings and the order of their stores.
 //
 // Between polls the parked thread waits on a bell that every store which can
 // release it (Go, Step, EndPause, StopThread) rings, so a release is taken up

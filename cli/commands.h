@@ -10,20 +10,20 @@
 namespace vendrel::cli {
 
 struct Verb {
-  const VerbSpec& spec;
+  const VerbUsage& usage;
   int (*run)(std::span<const std::string> args);
 };
 
-const VerbSpec& infoSpec();
+const VerbUsage& infoUsage();
 int infoCommand(std::span<const std::string> args);
 
-const VerbSpec& runSpec();
+const VerbUsage& runUsage();
 int runCommand(std::span<const std::string> args);
 
-const VerbSpec& renderSpec();
+const VerbUsage& renderUsage();
 int renderCommand(std::span<const std::string> args);
 
-const VerbSpec& genSpec();
+const VerbUsage& genUsage();
 int genCommand(std::span<const std::string> args);
 
 }  // namespace vendrel::cli

@@ -16,7 +16,7 @@
 namespace vendrel::cli {
 
 namespace {
-constexpr OptionSpec kGenOptions[] = {
+constexpr OptionUsage kGenOptions[] = {
     {"--family", "-f", "F", "lattice, crowd or mixed (required)"},
     {"--nodes", "-n", "N", "number of nodes, 0..100000000 (default 1000)"},
     {"--seed", "-s", "S", "seed of the pseudo-random choices, 0..2^64-1 (default 1)"},
@@ -37,19 +37,19 @@ constexpr std::string_view kFamilies =
     "The same family, N and S always give the same script.\n";
 }  // namespace
 
-const VerbSpec& genSpec() {
-  static const VerbSpec spec{"gen", "--family F",
+const VerbUsage& genUsage() {
+  static const VerbUsage usage{"gen", "--family F",
                              "Write a generated network of N nodes as an input script to standard output.",
                              kGenOptions};
-  return spec;
+  return usage;
 }
 
 int genCommand(std::span<const std::string> args) {
   std::string error;
-  const auto parsed = parseArgs(genSpec(), args, error);
+  const auto parsed = parseArgs(genUsage(), args, error);
   if (!parsed) return usageError("gen", error);
   if (parsed->has("--help")) {
-    std::fputs((verbHelp(genSpec()) + std::string(kFamilies)).c_str(), stdout);
+    std::fputs((verbHelp(genUsage()) + std::string(kFamilies)).c_str(), stdout);
     return kExitOk;
   }
   if (!parsed->positional.empty()) return usageError("gen", "unexpected argument '" + parsed->positional[0] + "'");

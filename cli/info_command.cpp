@@ -8,22 +8,22 @@
 namespace vendrel::cli {
 
 namespace {
-constexpr OptionSpec kInfoOptions[] = {
+constexpr OptionUsage kInfoOptions[] = {
     {"--help", "-h", "", "show this help"},
 };
 }  // namespace
 
-const VerbSpec& infoSpec() {
-  static const VerbSpec spec{"info", "FILE", "Load a network (.inp or .dmp) and summarise it.", kInfoOptions};
-  return spec;
+const VerbUsage& infoUsage() {
+  static const VerbUsage usage{"info", "FILE", "Load a network (.inp or .dmp) and summarise it.", kInfoOptions};
+  return usage;
 }
 
 int infoCommand(std::span<const std::string> args) {
   std::string error;
-  const auto parsed = parseArgs(infoSpec(), args, error);
+  const auto parsed = parseArgs(infoUsage(), args, error);
   if (!parsed) return usageError("info", error);
   if (parsed->has("--help")) {
-    std::fputs(verbHelp(infoSpec()).c_str(), stdout);
+    std::fputs(verbHelp(infoUsage()).c_str(), stdout);
     return kExitOk;
   }
   if (parsed->positional.size() != 1) return usageError("info", "expected exactly one FILE");

@@ -14,10 +14,10 @@ using vendrel::cli::Verb;
 
 const std::vector<Verb>& verbs() {
   static const std::vector<Verb> table = {
-      {vendrel::cli::infoSpec(), vendrel::cli::infoCommand},
-      {vendrel::cli::runSpec(), vendrel::cli::runCommand},
-      {vendrel::cli::renderSpec(), vendrel::cli::renderCommand},
-      {vendrel::cli::genSpec(), vendrel::cli::genCommand},
+      {vendrel::cli::infoUsage(), vendrel::cli::infoCommand},
+      {vendrel::cli::runUsage(), vendrel::cli::runCommand},
+      {vendrel::cli::renderUsage(), vendrel::cli::renderCommand},
+      {vendrel::cli::genUsage(), vendrel::cli::genCommand},
   };
   return table;
 }
@@ -28,7 +28,7 @@ void printHelp(std::FILE* out) {
             "Exit status: 0 success, 1 a file could not be opened, read or written,\n"
             "2 usage error, 3 a file was read only in part (what was read is used).\n\n"
             "Verbs:\n", out);
-  for (const Verb& verb : verbs()) std::fprintf(out, "\n%s", vendrel::cli::verbHelp(verb.spec).c_str());
+  for (const Verb& verb : verbs()) std::fprintf(out, "\n%s", vendrel::cli::verbHelp(verb.usage).c_str());
   std::fputs("\nGeneral options:\n    --help       show this help\n    --version    show the version\n", out);
 }
 
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     return vendrel::cli::kExitOk;
   }
   for (const Verb& verb : verbs()) {
-    if (args[0] == verb.spec.name) return verb.run(std::span<const std::string>(args).subspan(1));
+    if (args[0] == verb.usage.name) return verb.run(std::span<const std::string>(args).subspan(1));
   }
   std::fprintf(stderr, "vendrel: unknown verb '%s'\nTry 'vendrel --help'.\n", args[0].c_str());
   return vendrel::cli::kExitUsage;

@@ -17,15 +17,15 @@ std::vector<std::string> ParsedArgs::values(std::string_view name) const {
 }
 
 namespace {
-const OptionSpec* findOption(const VerbSpec& verb, std::string_view arg) {
-  for (const OptionSpec& option : verb.options) {
+const OptionUsage* findOption(const VerbUsage& verb, std::string_view arg) {
+  for (const OptionUsage& option : verb.options) {
     if (arg == option.name || (!option.shortName.empty() && arg == option.shortName)) return &option;
   }
   return nullptr;
 }
 }  // namespace
 
-std::optional<ParsedArgs> parseArgs(const VerbSpec& verb, std::span<const std::string> args,
+std::optional<ParsedArgs> parseArgs(const VerbUsage& verb, std::span<const std::string> args,
                                     std::string& error) {
   ParsedArgs parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -40,7 +40,7 @@ std::optional<ParsedArgs> parseArgs(const VerbSpec& verb, std::span<const std::s
       name = std::string_view(arg).substr(0, eq);
       inlineValue = arg.substr(eq + 1);
     }
-    const OptionSpec* option = findOption(verb, name);
+    const OptionUsage* option = findOption(verb, name);
     if (option == nullptr) {
       error = "unknown option '" + std::string(name) + "' for '" + std::string(verb.name) + "'";
       return std::nullopt;
@@ -65,10 +65,10 @@ std::optional<ParsedArgs> parseArgs(const VerbSpec& verb, std::span<const std::s
   return parsed;
 }
 
-std::string verbHelp(const VerbSpec& verb) {
+std::string verbHelp(const VerbUsage& verb) {
   std::string text = "vendrel " + std::string(verb.name) + " " + std::string(verb.synopsis) +
                      (verb.options.empty() ? "" : " [options]") + "\n  " + std::string(verb.summary) + "\n";
-  for (const OptionSpec& option : verb.options) {
+  for (const OptionUsage& option : verb.options) {
     std::string left = "    ";
     if (!option.shortName.empty()) left += std::string(option.shortName) + ", ";
     left += option.name;

@@ -15,25 +15,25 @@
 
 namespace vendrel::cli {
 
-struct OptionSpec {
+struct OptionUsage {
   std::string_view name;       // "--every"
   std::string_view shortName;  // "-n", or empty
   std::string_view valueName;  // "E"; empty for a flag
   std::string_view help;
 };
 
-struct VerbSpec {
+struct VerbUsage {
   std::string_view name;
   std::string_view synopsis;  // positional part, e.g. "FILE"
   std::string_view summary;
-  std::span<const OptionSpec> options;
+  std::span<const OptionUsage> options;
 };
 
 // Several verbs share rows (the picture options, say): a verb's table is its
 // own rows followed by the shared ones.
 template <std::size_t N, std::size_t M>
-constexpr std::array<OptionSpec, N + M> joinOptions(const OptionSpec (&own)[N], const OptionSpec (&shared)[M]) {
-  std::array<OptionSpec, N + M> rows{};
+constexpr std::array<OptionUsage, N + M> joinOptions(const OptionUsage (&own)[N], const OptionUsage (&shared)[M]) {
+  std::array<OptionUsage, N + M> rows{};
   std::copy(own, own + N, rows.begin());
   std::copy(shared, shared + M, rows.begin() + N);
   return rows;
@@ -56,11 +56,11 @@ class ParsedArgs {
 };
 
 // Parses args (after the verb). On error returns nullopt and sets `error`.
-std::optional<ParsedArgs> parseArgs(const VerbSpec& verb, std::span<const std::string> args,
+std::optional<ParsedArgs> parseArgs(const VerbUsage& verb, std::span<const std::string> args,
                                     std::string& error);
 
 // The help text of one verb, built from its table.
-std::string verbHelp(const VerbSpec& verb);
+std::string verbHelp(const VerbUsage& verb);
 
 // The value of -n/--iterations: `fallback` when it is absent, nullopt when it
 // is not a whole number of 0 or more.

@@ -13,7 +13,7 @@
 namespace vendrel::cli {
 
 // --png, --size, --center, --scale, --signals, --values.
-inline constexpr OptionSpec kPictureOptions[] = {
+inline constexpr OptionUsage kPictureOptions[] = {
     {"--png", "", "OUT.png", "write a picture of the network as a view shows it"},
     {"--size", "", "WxH", "picture size in pixels (default 800x600)"},
     {"--center", "", "X,Y", "world point at the middle (default: middle of the network)"},

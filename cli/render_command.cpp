@@ -8,25 +8,25 @@
 namespace vendrel::cli {
 
 namespace {
-constexpr OptionSpec kRenderOwnOptions[] = {
+constexpr OptionUsage kRenderOwnOptions[] = {
     {"--iterations", "-n", "N", "iterations to run before drawing (default 0)"},
     {"--help", "-h", "", "show this help"},
 };
 constexpr auto kRenderOptions = joinOptions(kRenderOwnOptions, kPictureOptions);
 }  // namespace
 
-const VerbSpec& renderSpec() {
-  static const VerbSpec spec{"render", "FILE --png OUT.png",
+const VerbUsage& renderUsage() {
+  static const VerbUsage usage{"render", "FILE --png OUT.png",
                              "Load a network, optionally run it, and write a picture of it.", kRenderOptions};
-  return spec;
+  return usage;
 }
 
 int renderCommand(std::span<const std::string> args) {
   std::string error;
-  const auto parsed = parseArgs(renderSpec(), args, error);
+  const auto parsed = parseArgs(renderUsage(), args, error);
   if (!parsed) return usageError("render", error);
   if (parsed->has("--help")) {
-    std::fputs(verbHelp(renderSpec()).c_str(), stdout);
+    std::fputs(verbHelp(renderUsage()).c_str(), stdout);
     return kExitOk;
   }
   if (parsed->positional.size() != 1) return usageError("render", "expected exactly one FILE");

@@ -24,7 +24,7 @@
 namespace vendrel::cli {
 
 namespace {
-constexpr OptionSpec kRunOwnOptions[] = {
+constexpr OptionUsage kRunOwnOptions[] = {
     {"--iterations", "-n", "N", "iterations to run (default 1000)"},
     {"--save", "", "OUT", "write the network as a dump after the run"},
     {"--anim", "", "OUT.anm", "write an animation frame every E iterations"},
@@ -166,17 +166,17 @@ void printRunSummary(const Network& network, std::uint64_t iterations, double se
 }
 }  // namespace
 
-const VerbSpec& runSpec() {
-  static const VerbSpec spec{"run", "FILE", "Load a network (.inp or .dmp) and run it without a window.", kRunOptions};
-  return spec;
+const VerbUsage& runUsage() {
+  static const VerbUsage usage{"run", "FILE", "Load a network (.inp or .dmp) and run it without a window.", kRunOptions};
+  return usage;
 }
 
 int runCommand(std::span<const std::string> args) {
   std::string error;
-  const auto parsed = parseArgs(runSpec(), args, error);
+  const auto parsed = parseArgs(runUsage(), args, error);
   if (!parsed) return usageError("run", error);
   if (parsed->has("--help")) {
-    std::fputs(verbHelp(runSpec()).c_str(), stdout);
+    std::fputs(verbHelp(runUsage()).c_str(), stdout);
     return kExitOk;
   }
   RunPlan plan;
