@@ -189,8 +189,14 @@ Extraction<double> extractDouble(std::string_view text, std::size_t pos) {
   return result;
 }
 
-Extraction<std::int32_t> extractInt32(std::string_view text, std::size_t pos) {
-  Extraction<std::int32_t> result;
+namespace {
+
+// The part the integer extractions share: blanks, then a sign and digits.
+// `converted` gets the digits that were scanned and turns them into the
+// result's value and verdict.
+template <class T, class Convert>
+Extraction<T> extractInteger(std::string_view text, std::size_t pos, Convert converted) {
+  Extraction<T> result;
   pos = skipBlanks(text, pos);
   result.end = pos;
   if (pos == text.size()) return result;
@@ -198,35 +204,37 @@ Extraction<std::int32_t> extractInt32(std::string_view text, std::size_t pos) {
   const IntegerText scanned = scanInteger(text, pos);
   result.end = scanned.end;
   if (scanned.digits == 0) return result;
-  constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int32_t>::max();
-  if (scanned.huge || scanned.magnitude > kMaxPositive + (scanned.negative ? 1 : 0)) {
-    result.value = scanned.negative ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
-    return result;
-  }
-  const auto magnitude = static_cast<std::int64_t>(scanned.magnitude);
-  result.value = static_cast<std::int32_t>(scanned.negative ? -magnitude : magnitude);
-  result.ok = true;
+  converted(scanned, result);
   return result;
 }
 
+}  // namespace
+
+Extraction<std::int32_t> extractInt32(std::string_view text, std::size_t pos) {
+  return extractInteger<std::int32_t>(text, pos, [](const IntegerText& scanned, Extraction<std::int32_t>& result) {
+    constexpr std::uint64_t kMaxPositive = std::numeric_limits<std::int32_t>::max();
+    if (scanned.huge || scanned.magnitude > kMaxPositive + (scanned.negative ? 1 : 0)) {
+      result.value =
+          scanned.negative ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+      return;
+    }
+    const auto magnitude = static_cast<std::int64_t>(scanned.magnitude);
+    result.value = static_cast<std::int32_t>(scanned.negative ? -magnitude : magnitude);
+    result.ok = true;
+  });
+}
+
 Extraction<std::uint32_t> extractUint32(std::string_view text, std::size_t pos) {
-  Extraction<std::uint32_t> result;
-  pos = skipBlanks(text, pos);
-  result.end = pos;
-  if (pos == text.size()) return result;
-  result.stored = true;
-  const IntegerText scanned = scanInteger(text, pos);
-  result.end = scanned.end;
-  if (scanned.digits == 0) return result;
-  if (scanned.huge || scanned.magnitude > std::numeric_limits<std::uint32_t>::max()) {
-    result.value = std::numeric_limits<std::uint32_t>::max();
-    return result;
-  }
-  // A minus sign wraps, as the stream's unsigned extraction does.
-  const auto magnitude = static_cast<std::uint32_t>(scanned.magnitude);
-  result.value = scanned.negative ? 0u - magnitude : magnitude;
-  result.ok = true;
-  return result;
+  return extractInteger<std::uint32_t>(text, pos, [](const IntegerText& scanned, Extraction<std::uint32_t>& result) {
+    if (scanned.huge || scanned.magnitude > std::numeric_limits<std::uint32_t>::max()) {
+      result.value = std::numeric_limits<std::uint32_t>::max();
+      return;
+    }
+    // A minus sign wraps, as the stream's unsigned extraction does.
+    const auto magnitude = static_cast<std::uint32_t>(scanned.magnitude);
+    result.value = scanned.negative ? 0u - magnitude : magnitude;
+    result.ok = true;
+  });
 }
 
 }  // namespace vendrel

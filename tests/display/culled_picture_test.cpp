@@ -13,7 +13,6 @@
 #include "display/draw_mode.h"
 #include "display/qt/network_image.h"
 #include "display/qt/network_painter.h"
-#include "display/qt/offscreen_gui.h"
 #include "display/qt/qt_surface.h"
 #include "display/renderer.h"
 #include "engine/node_kind.h"
@@ -21,17 +20,6 @@
 
 namespace vendrel {
 namespace {
-
-class GuiEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { gui_ = std::make_unique<OffscreenGui>(); }
-  void TearDown() override { gui_.reset(); }
-
- private:
-  std::unique_ptr<OffscreenGui> gui_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 // Draws through a Qt surface but claims to know nothing of what shows, so
 // that every node is drawn.

@@ -7,23 +7,11 @@
 #include <QColor>
 #include <memory>
 
-#include "display/qt/offscreen_gui.h"
 #include "engine/node_kind.h"
 #include "tests/support/build_network.h"
 
 namespace vendrel {
 namespace {
-
-class GuiEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { gui_ = std::make_unique<OffscreenGui>(); }
-  void TearDown() override { gui_.reset(); }
-
- private:
-  std::unique_ptr<OffscreenGui> gui_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 bool isRed(QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }
 bool isWhite(QColor c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }
