@@ -56,22 +56,9 @@ int stepOut(double v, double origin, double width) {
 }  // namespace
 
 void Cell::rehome(Network& network) {
-  int s = 0;
-  while (s < nodeCount()) {
-    Node* node = nodes[static_cast<std::size_t>(s)];
-    if (!node->move(network.iteration)) {
-      ++s;
-      continue;
-    }
-    const int dx = network.clampStep(key.cx, stepOut(node->x, originX, network.cellWidth));
-    const int dy = network.clampStep(key.cy, stepOut(node->y, originY, network.cellHeight));
-    if (dx == 0 && dy == 0) {
-      ++s;
-      continue;
-    }
-    handOn(network, s, 3 * dx + dy + 4);
-  }
-  if (!nodes.empty()) touched = true;
+  // A node's move depends on that node alone, so moving them all before
+  // handing any on gives the same result as one walk that does both.
+  if (moveNodes(network.iteration, network.cellWidth, network.cellHeight)) handOnLeavers(network);
 }
 
 bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight) {
@@ -83,15 +70,15 @@ bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeigh
     node->refileTo = static_cast<std::int8_t>(3 * dx + dy + 4);
     leavers = leavers || node->refileTo != 4;
   }
-  // rehome() touches a cell that still has nodes when it is done with it; a
-  // cell without leavers keeps all of its nodes.
+  // A cell that still has nodes when it is done is touched; one without
+  // leavers keeps all of its nodes.
   if (!leavers && !nodes.empty()) touched = true;
   return leavers;
 }
 
 void Cell::handOnLeavers(Network& network) {
-  // The walk of rehome(): a node handed on to a cell later in the walk is
-  // met again there and stays.
+  // Slot by slot, the moved-in last slot checked next; a node handed on to a
+  // cell later in the walk is met again there and stays.
   int s = 0;
   while (s < nodeCount()) {
     const int k = std::exchange(nodes[static_cast<std::size_t>(s)]->refileTo, std::int8_t{4});

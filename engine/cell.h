@@ -53,11 +53,11 @@ class Cell {
   // Moves every node once and hands leavers to the adjacent cell.
   void rehome(Network& network);
 
-  // rehome() in two halves, for moving the nodes of many cells at once.
-  // moveNodes moves the nodes and notes in each leaver where it goes (it
-  // touches nothing outside this cell and its nodes); it returns whether any
-  // node leaves. handOnLeavers then does what rehome() does with them, in the
-  // same order; a cell without leavers needs no second half.
+  // rehome() in its two halves, so that the nodes of many cells can be moved
+  // at once. moveNodes moves the nodes and notes in each leaver where it goes
+  // (it touches nothing outside this cell and its nodes); it returns whether
+  // any node leaves. handOnLeavers then hands the leavers on; a cell without
+  // leavers needs no second half.
   bool moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight);
   void handOnLeavers(Network& network);
 
