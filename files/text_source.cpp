@@ -18,8 +18,6 @@
 namespace vendrel {
 
 namespace {
-bool isBlank(char c) { return isStreamBlank(c); }
-
 constexpr std::size_t kShownTokenLength = 40;
 
 // A token as a message may show it: control and non-ASCII bytes escaped.
@@ -114,7 +112,12 @@ TextSource::TextSource(const std::string& path) {
 }
 
 std::size_t TextSource::skipBlanks(std::size_t pos) const {
-  while (pos < text_.size() && isBlank(text_[pos])) ++pos;
+  while (pos < text_.size() && isStreamBlank(text_[pos])) ++pos;
+  return pos;
+}
+
+std::size_t TextSource::tokenEnd(std::size_t pos) const {
+  while (pos < text_.size() && !isStreamBlank(text_[pos])) ++pos;
   return pos;
 }
 
@@ -147,8 +150,7 @@ bool TextSource::word(std::string_view& out, std::string_view what) {
     failed_ = true;
     return false;
   }
-  std::size_t end = start;
-  while (end < text_.size() && !isBlank(text_[end])) ++end;
+  const std::size_t end = tokenEnd(start);
   out = std::string_view(text_).substr(start, end - start);
   pos_ = end;
   return true;
@@ -168,8 +170,7 @@ bool TextSource::realOrNonFinite(double& out, std::string_view what) {
   const std::size_t letter = pos < text_.size() && (text_[pos] == '-' || text_[pos] == '+') ? pos + 1 : pos;
   const char first = letter < text_.size() ? lowerAscii(text_[letter]) : '\0';
   if (first == 'i' || first == 'n') {
-    std::size_t end = pos;
-    while (end < text_.size() && !isBlank(text_[end])) ++end;
+    const std::size_t end = tokenEnd(pos);
     if (const auto value = nonFiniteValue(std::string_view(text_).substr(pos, end - pos))) {
       out = *value;
       pos_ = end;
@@ -201,8 +202,7 @@ std::size_t TextSource::lineAt(std::size_t pos) {
 
 void TextSource::recordFailure(std::size_t start, std::string_view what) {
   const std::size_t pos = skipBlanks(start);
-  std::size_t end = pos;
-  while (end < text_.size() && !isBlank(text_[end])) ++end;
+  const std::size_t end = tokenEnd(pos);
   const std::size_t line = lineAt(pos);
 
   std::string found;

@@ -52,6 +52,7 @@ class TextSource {
   bool extract(T& out, std::string_view what, Extract extractor);
   void recordFailure(std::size_t start, std::string_view what);
   std::size_t skipBlanks(std::size_t pos) const;
+  std::size_t tokenEnd(std::size_t pos) const;  // the first blank (or the end) from pos on
   std::size_t lineAt(std::size_t pos);
 
   std::string text_;
