@@ -70,11 +70,20 @@ void PortScanner::startNode(const Node& node) {
 void PortScanner::gatherBlock() {
   std::size_t count = 0;
   for (const Cell* cell : cell_->neighbours) count += cell == nullptr ? 0 : cell->nodes.size();
-  block_.resize(count);
-  BlockNode* out = block_.data();
+  blockX_.resize(count);
+  blockY_.resize(count);
+  blockReach_.resize(count);
+  blockNodes_.resize(count);
+  std::size_t i = 0;
   for (const Cell* cell : cell_->neighbours) {
     if (cell == nullptr) continue;
-    for (const Node* node : cell->nodes) *out++ = {node->x, node->y, candidateReach(*node), node};
+    for (const Node* node : cell->nodes) {
+      blockX_[i] = node->x;
+      blockY_[i] = node->y;
+      blockReach_[i] = candidateReach(*node);
+      blockNodes_[i] = node;
+      ++i;
+    }
   }
   blockReady_ = true;
 }
@@ -86,13 +95,24 @@ void PortScanner::chooseCandidates() {
   const double own = ownReach(n);
   // A bound of infinity keeps every node.
   const double bound = std::isfinite(radius * radius) && std::isfinite(own) ? own : INFINITY;
-  candidates_.resize(block_.size());
+  const double nx = n.x;
+  const double ny = n.y;
+  const std::size_t count = blockNodes_.size();
+  const double* xs = blockX_.data();
+  const double* ys = blockY_.data();
+  const double* reach = blockReach_.data();
+  const Node* const* nodes = blockNodes_.data();
+  candidates_.resize(count);
+  const Node** out = candidates_.data();
   std::size_t kept = 0;
-  for (const BlockNode& b : block_) {
-    const double limit = bound + b.reach;
-    const bool far = std::fabs(n.x - b.x) > limit || std::fabs(n.y - b.y) > limit;
-    candidates_[kept] = b.node;
-    kept += (far || b.node == node_) ? 0 : 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const double limit = bound + reach[i];
+    // Not "far" on either axis; a NaN distance keeps the candidate.
+    const unsigned near = static_cast<unsigned>(!(std::fabs(nx - xs[i]) > limit)) &
+                          static_cast<unsigned>(!(std::fabs(ny - ys[i]) > limit)) &
+                          static_cast<unsigned>(nodes[i] != &n);
+    out[kept] = nodes[i];
+    kept += near;
   }
   candidates_.resize(kept);
   candidatesReady_ = true;
@@ -100,7 +120,8 @@ void PortScanner::chooseCandidates() {
 
 std::int32_t PortScanner::scan(int port) {
   if (!candidatesReady_) chooseCandidates();
-  // The block search's own arithmetic and tie rule (Cell::portSignalNear).
+  // The block search's own arithmetic and tie rule (Cell::portSignalNear):
+  // the candidates' port points in block order, later wins ties.
   const PortVector p = node_->portPoint(port);
   const double radius = node_->size * 0.5;
   double best = radius * radius;

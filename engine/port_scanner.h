@@ -43,17 +43,13 @@ class PortScanner {
   bool blockReady_ = false;
   bool candidatesReady_ = false;
 
-  // A block node as the filter sees it: its centre and its part of the
-  // bound on the centre distance (see port_scanner.cpp).
-  struct BlockNode {
-    double x;
-    double y;
-    double reach;
-    const Node* node;
-  };
-
-  // The block, in search order.
-  std::vector<BlockNode> block_;
+  // The block in search order, as the filter sees it: centres and each
+  // node's part of the bound on the centre distance (see port_scanner.cpp),
+  // in separate arrays so that the filter runs without branches.
+  std::vector<double> blockX_;
+  std::vector<double> blockY_;
+  std::vector<double> blockReach_;
+  std::vector<const Node*> blockNodes_;
   // The current node's candidates, in block order.
   std::vector<const Node*> candidates_;
 };
