@@ -51,11 +51,14 @@ void gatherContactBlock(const Cell& cell, ContactBlock& block) {
   for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
     if (const Cell* other = cell.neighbours[k]) count += other->nodes.size();
   }
-  block.x.resize(count);
-  block.y.resize(count);
-  block.size.resize(count);
-  block.nodes.resize(count);
-  block.near.resize(count);
+  block.count = count;
+  if (block.nodes.size() < count) {
+    block.x.resize(count);
+    block.y.resize(count);
+    block.size.resize(count);
+    block.nodes.resize(count);
+    block.near.resize(count);
+  }
   std::size_t i = 0;
   for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
     const Cell* other = cell.neighbours[k];
@@ -78,7 +81,7 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   const double* ys = block.y.data();
   const double* sizes = block.size.data();
   std::size_t count = 0;
-  for (std::size_t t = first; t < block.nodes.size(); ++t) {
+  for (std::size_t t = first; t < block.count; ++t) {
     const double dx = xs[t] - px;
     const double dy = ys[t] - py;
     out[count] = static_cast<std::uint32_t>(t);

@@ -5,6 +5,7 @@
 // cannot touch, most of them, are sorted out over these arrays in one
 // branch-free sweep per node; only the rest go to contact().
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,9 @@ class Cell;
 class Node;
 
 struct ContactBlock {
+  // The arrays only grow, so that refilling them never clears them first;
+  // the block is their first `count` entries.
+  std::size_t count = 0;
   std::vector<double> x;
   std::vector<double> y;
   std::vector<double> size;

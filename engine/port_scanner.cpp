@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/cell.h"
 #include "engine/node.h"
 
@@ -38,6 +42,11 @@ namespace vendrel {
 // infinite distance against a finite bound means an infinite or overflowing
 // port coordinate, whose d2 cannot pass a finite best. When r * r or the
 // node's own part of the bound is not finite, nothing is filtered.
+//
+// Each scan then passes over the candidates whose centre is too far from
+// the scanning port point P itself, by the same argument with P for n and
+// 0 for s (P is a given double, so step 1 costs nothing on its side): the
+// bound is |r| (1 + e) + (|P.x| + |P.y|) e + f + |t| (1 + e) + (|c.x| + |c.y|) e.
 
 namespace {
 
@@ -48,6 +57,18 @@ constexpr double kAbsoluteSlack = 1e-150;
 double ownReach(const Node& n) {
   return (std::fabs(n.size) + std::fabs(n.size * 0.5)) * (1 + kRelativeSlack) +
          (std::fabs(n.x) + std::fabs(n.y)) * kRelativeSlack + kAbsoluteSlack;
+}
+
+// The buffers only grow, so that refilling them never clears them first.
+template <typename T>
+void growTo(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+}
+
+// A scanning port point's part of the bound.
+double pointReach(PortVector p, double radius) {
+  return std::fabs(radius) * (1 + kRelativeSlack) + (std::fabs(p.x) + std::fabs(p.y)) * kRelativeSlack +
+         kAbsoluteSlack;
 }
 
 // A block node's part of the bound.
@@ -70,10 +91,11 @@ void PortScanner::startNode(const Node& node) {
 void PortScanner::gatherBlock() {
   std::size_t count = 0;
   for (const Cell* cell : cell_->neighbours) count += cell == nullptr ? 0 : cell->nodes.size();
-  blockX_.resize(count);
-  blockY_.resize(count);
-  blockReach_.resize(count);
-  blockNodes_.resize(count);
+  blockCount_ = count;
+  growTo(blockX_, count);
+  growTo(blockY_, count);
+  growTo(blockReach_, count);
+  growTo(blockNodes_, count);
   std::size_t i = 0;
   for (const Cell* cell : cell_->neighbours) {
     if (cell == nullptr) continue;
@@ -95,26 +117,46 @@ void PortScanner::chooseCandidates() {
   const double own = ownReach(n);
   // A bound of infinity keeps every node.
   const double bound = std::isfinite(radius * radius) && std::isfinite(own) ? own : INFINITY;
+  filtering_ = bound != INFINITY;
   const double nx = n.x;
   const double ny = n.y;
-  const std::size_t count = blockNodes_.size();
+  const std::size_t count = blockCount_;
   const double* xs = blockX_.data();
   const double* ys = blockY_.data();
   const double* reach = blockReach_.data();
   const Node* const* nodes = blockNodes_.data();
-  candidates_.resize(count);
-  const Node** out = candidates_.data();
+  // Room for one more, for the pairwise loop below.
+  growTo(candidates_, count + 1);
+  std::uint32_t* out = candidates_.data();
   std::size_t kept = 0;
-  for (std::size_t i = 0; i < count; ++i) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Two at a time: "not greater" is true for NaN, as !(a > b) is.
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const __m128d vx = _mm_set1_pd(nx);
+  const __m128d vy = _mm_set1_pd(ny);
+  const __m128d vbound = _mm_set1_pd(bound);
+  for (; i + 2 <= count; i += 2) {
+    const __m128d limit = _mm_add_pd(vbound, _mm_loadu_pd(reach + i));
+    const __m128d dx = _mm_andnot_pd(sign, _mm_sub_pd(vx, _mm_loadu_pd(xs + i)));
+    const __m128d dy = _mm_andnot_pd(sign, _mm_sub_pd(vy, _mm_loadu_pd(ys + i)));
+    const int mask = _mm_movemask_pd(_mm_and_pd(_mm_cmpngt_pd(dx, limit), _mm_cmpngt_pd(dy, limit)));
+    out[kept] = static_cast<std::uint32_t>(i);
+    kept += static_cast<unsigned>(mask & 1) & static_cast<unsigned>(nodes[i] != &n);
+    out[kept] = static_cast<std::uint32_t>(i + 1);
+    kept += static_cast<unsigned>(mask >> 1) & static_cast<unsigned>(nodes[i + 1] != &n);
+  }
+#endif
+  for (; i < count; ++i) {
     const double limit = bound + reach[i];
     // Not "far" on either axis; a NaN distance keeps the candidate.
     const unsigned near = static_cast<unsigned>(!(std::fabs(nx - xs[i]) > limit)) &
                           static_cast<unsigned>(!(std::fabs(ny - ys[i]) > limit)) &
                           static_cast<unsigned>(nodes[i] != &n);
-    out[kept] = nodes[i];
+    out[kept] = static_cast<std::uint32_t>(i);
     kept += near;
   }
-  candidates_.resize(kept);
+  candidateCount_ = kept;
   candidatesReady_ = true;
 }
 
@@ -126,7 +168,22 @@ std::int32_t PortScanner::scan(int port) {
   const double radius = node_->size * 0.5;
   double best = radius * radius;
   std::int32_t value = 0;
-  for (const Node* node : candidates_) {
+  const double own = filtering_ ? pointReach(p, radius) : INFINITY;
+  // The candidates near enough to this port point, picked out without
+  // branches (which of them are is hard to foresee).
+  const std::size_t count = candidateCount_;
+  growTo(near_, count);
+  std::uint32_t* near = near_.data();
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::uint32_t i = candidates_[k];
+    const double limit = own + blockReach_[i];
+    near[kept] = i;
+    kept += static_cast<unsigned>(!(std::fabs(p.x - blockX_[i]) > limit)) &
+            static_cast<unsigned>(!(std::fabs(p.y - blockY_[i]) > limit));
+  }
+  for (std::size_t k = 0; k < kept; ++k) {
+    const Node* node = blockNodes_[near[k]];
     for (int q = 0; q < 4; ++q) {
       const PortVector c = node->portPoint(q);
       const double d2 = (p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y);

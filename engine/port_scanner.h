@@ -50,8 +50,15 @@ class PortScanner {
   std::vector<double> blockY_;
   std::vector<double> blockReach_;
   std::vector<const Node*> blockNodes_;
-  // The current node's candidates, in block order.
-  std::vector<const Node*> candidates_;
+  std::size_t blockCount_ = 0;
+  // The current node's candidates: their places in the block, in order.
+  std::vector<std::uint32_t> candidates_;
+  std::size_t candidateCount_ = 0;
+  // Those of one scan that are near its port point.
+  std::vector<std::uint32_t> near_;
+  // Whether the scans may pass over candidates far from their port point
+  // (not when the node's own bound is not finite).
+  bool filtering_ = false;
 };
 
 }  // namespace vendrel
