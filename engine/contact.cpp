@@ -1,5 +1,9 @@
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/cell.h"
 #include "engine/contact_block.h"
 #include "engine/finite.h"
@@ -81,7 +85,33 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   const double* ys = block.y.data();
   const double* sizes = block.size.data();
   std::size_t count = 0;
-  for (std::size_t t = first; t < block.count; ++t) {
+  std::size_t t = first;
+#if defined(__SSE2__)
+  // Two at a time, as certainlyApart() decides: not near when r is not above
+  // 0 (or NaN), or when r >= 2^-500 and squared > r * r * (1 + 2^-40);
+  // "not greater" is true for NaN, as !(a > b) is.
+  const __m128d vx = _mm_set1_pd(px);
+  const __m128d vy = _mm_set1_pd(py);
+  const __m128d vs = _mm_set1_pd(ps);
+  const __m128d zero = _mm_setzero_pd();
+  const __m128d tiny = _mm_set1_pd(0x1p-500);
+  const __m128d widen = _mm_set1_pd(1 + 0x1p-40);
+  for (; t + 2 <= block.count; t += 2) {
+    const __m128d dx = _mm_sub_pd(_mm_loadu_pd(xs + t), vx);
+    const __m128d dy = _mm_sub_pd(_mm_loadu_pd(ys + t), vy);
+    const __m128d squared = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
+    const __m128d r = _mm_add_pd(vs, _mm_loadu_pd(sizes + t));
+    const __m128d bound = _mm_mul_pd(_mm_mul_pd(r, r), widen);
+    const __m128d near = _mm_and_pd(_mm_cmpgt_pd(r, zero),
+                                    _mm_or_pd(_mm_cmplt_pd(r, tiny), _mm_cmpngt_pd(squared, bound)));
+    const int mask = _mm_movemask_pd(near);
+    out[count] = static_cast<std::uint32_t>(t);
+    count += static_cast<unsigned>(mask & 1);
+    out[count] = static_cast<std::uint32_t>(t + 1);
+    count += static_cast<unsigned>(mask >> 1);
+  }
+#endif
+  for (; t < block.count; ++t) {
     const double dx = xs[t] - px;
     const double dy = ys[t] - py;
     out[count] = static_cast<std::uint32_t>(t);

@@ -1,0 +1,168 @@
+// The shortcuts of the force and logic passes against the plain searches
+// they stand for, on crowded scenes with awkward values: every unlinked
+// input read through the port scanner equals the full block search, and the
+// contact loop over gathered blocks gives every velocity the same bits as
+// meeting every pair in order.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/contact_block.h"
+#include "engine/geometry.h"
+#include "engine/motion.h"
+#include "engine/network.h"
+#include "engine/node_kind.h"
+#include "engine/port_scanner.h"
+#include "tests/support/build_network.h"
+
+namespace vendrel {
+namespace {
+
+// A small, fixed random sequence (the same on every platform).
+class Draws {
+ public:
+  explicit Draws(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  // In [0, 1), in steps of 2^-53.
+  double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
+  template <typename T, std::size_t N>
+  T pick(const T (&values)[N]) {
+    return values[next() % N];
+  }
+
+ private:
+  std::uint64_t state_;
+};
+
+struct Scene {
+  const char* name;
+  double originX;
+  double originY;
+  double spread;           // nodes lie in a square of this side
+  std::vector<double> sizes;  // drawn from
+  int nodes;
+  std::vector<double> oddCoordinates;  // a few nodes get one of these as x or y
+};
+
+void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+const Scene kScenes[] = {
+    {"crowded", 0, 0, 120, {8}, 300, {}},
+    {"mixed sizes", -40, 17, 150, {0.5, 3, 8, 8, 20, 45}, 300, {}},
+    {"touching on a grid", 0, 0, 0, {8}, 0, {}},
+    {"tiny and zero sizes", 5, 5, 1e-140, {0, 1e-160, 1e-150, 0x1p-500, 0x1p-499, -1e-150}, 200, {}},
+    {"far from the origin", 3.0e15, -7.5e14, 400, {8, 16}, 300, {}},
+    {"not finite", 0, 0, 100, {8, kNaN, kInf}, 200, {kNaN, kInf, -kInf, 1e308}},
+};
+
+// Fills the network of a scene; the same seed gives the same network.
+void build(Network& net, const Scene& scene, std::uint64_t seed) {
+  Draws draws(seed);
+  if (scene.nodes == 0) {
+    // Nodes of size 8 at spacing 16: neighbours exactly touch, port to port.
+    for (int i = 0; i < 12; ++i) {
+      for (int j = 0; j < 12; ++j) {
+        Node* n = test::place(net, kWire, i * 16.0, j * 16.0, draws.pick({0.0, kHalfPi, 3.0}), 8.0);
+        n->signal = {i, j, i * j + 1, -i - j};
+      }
+    }
+    return;
+  }
+  for (int i = 0; i < scene.nodes; ++i) {
+    double x = scene.originX + draws.unit() * scene.spread;
+    double y = scene.originY + draws.unit() * scene.spread;
+    if (!scene.oddCoordinates.empty() && draws.next() % 10 == 0) {
+      (draws.next() % 2 == 0 ? x : y) = draws.pick({scene.oddCoordinates[0], scene.oddCoordinates.back()});
+    }
+    const double size = scene.sizes[draws.next() % scene.sizes.size()];
+    Node* n = test::place(net, kWire, x, y, draws.unit() * 6.283185307179586, size);
+    for (std::int32_t& s : n->signal) s = static_cast<std::int32_t>(draws.next() % 1000) + 1;
+  }
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class FastPaths : public testing::TestWithParam<Scene> {};
+
+TEST_P(FastPaths, ScannedInputsEqualTheBlockSearch) {
+  Network net;
+  build(net, GetParam(), 1);
+  PortScanner scanner;
+  int nonZero = 0;
+  for (const auto& cell : net.cells()) {
+    scanner.startCell(*cell);
+    for (const Node* node : cell->nodes) {
+      scanner.startNode(*node);
+      for (int port = 0; port < 4; ++port) {
+        const std::int32_t expected = node->input(port, net, *cell);
+        ASSERT_EQ(scanner.scan(port), expected) << "port " << port << " of the node at " << node->x << ", " << node->y;
+        nonZero += expected != 0 ? 1 : 0;
+      }
+    }
+  }
+  // The scene is crowded enough for many ports to read something.
+  if (GetParam().spread > 1 && GetParam().originX < 1e15) {
+    EXPECT_GT(nonZero, 20);
+  }
+}
+
+// Every pair in the order the contact loop meets them, without shortcuts.
+void contactEveryPair(Cell& cell) {
+  for (std::size_t s = 0; s < cell.nodes.size(); ++s) {
+    Node& p = *cell.nodes[s];
+    for (std::size_t t = s + 1; t < cell.nodes.size(); ++t) contact(p, *cell.nodes[t]);
+    for (std::size_t k = 5; k < 9; ++k) {
+      if (Cell* other = cell.neighbours[k]) {
+        for (Node* q : other->nodes) contact(p, *q);
+      }
+    }
+    p.linkForces();
+  }
+}
+
+TEST_P(FastPaths, GatheredContactsGiveTheBitsOfEveryPair) {
+  Network fast;
+  Network plain;
+  build(fast, GetParam(), 2);
+  build(plain, GetParam(), 2);
+  ContactBlock block;
+  for (const auto& cell : fast.cells()) cell->applyContacts(block);
+  for (const auto& cell : plain.cells()) contactEveryPair(*cell);
+  const std::vector<Node*> a = test::nodesInWalkOrder(fast);
+  const std::vector<Node*> b = test::nodesInWalkOrder(plain);
+  ASSERT_EQ(a.size(), b.size());
+  int pushed = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_TRUE(sameBits(a[i]->vx, b[i]->vx) && sameBits(a[i]->vy, b[i]->vy))
+        << "node " << i << ": " << a[i]->vx << ", " << a[i]->vy << " against " << b[i]->vx << ", " << b[i]->vy;
+    pushed += a[i]->vx != 0 ? 1 : 0;
+  }
+  if (GetParam().spread > 1) {
+    EXPECT_GT(pushed, 20);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FastPaths, testing::ValuesIn(kScenes), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
+
+}  // namespace
+}  // namespace vendrel
