@@ -18,18 +18,13 @@ namespace {
 // cells is visited exactly once.
 constexpr std::size_t kFirstForwardNeighbour = 4;
 
-struct Push {
-  double x = 0;
-  double y = 0;
-};
-
 // The push on b (a gets its opposite) where the formula cannot give one:
 // centres that coincide (no line of centres, and a division by zero) or an
 // overlap so large that the impulse overflows. Coinciding centres are pushed
 // apart along the x axis, b toward +x: the limit of the formula as b
 // approaches a from that side. The magnitude is 0.1 * overlap^2, as in the
 // formula, capped at the largest finite value.
-Push unrepresentablePush(double dx, double dy, double r) {
+Impulse unrepresentablePush(double dx, double dy, double r) {
   const double d = std::hypot(dx, dy);  // exact where dx*dx + dy*dy underflows
   double magnitude = kContactStiffness * (r - d) * (r - d);
   if (!std::isfinite(magnitude)) magnitude = kLargestFinite;
@@ -120,21 +115,23 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   return count;
 }
 
-void contact(Node& a, Node& b) {
+bool contactPush(const Node& a, const Node& b, Impulse& push) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;
   const double d = std::sqrt(dx * dx + dy * dy);
   const double r = a.size + b.size;
   // Written as "not closer" so that a distance or size that is not a number
   // (a dump may hold "nan") makes no contact either.
-  if (!(d < r)) return;
+  if (!(d < r)) return false;
   const double k = kContactStiffness * (r - d) * (r - d) / d;
-  Push p{k * dx, k * dy};
-  if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = unrepresentablePush(dx, dy, r);
-  a.vx = subtractFinite(a.vx, p.x);
-  a.vy = subtractFinite(a.vy, p.y);
-  b.vx = addFinite(b.vx, p.x);
-  b.vy = addFinite(b.vy, p.y);
+  push = {k * dx, k * dy};
+  if (!std::isfinite(push.x) || !std::isfinite(push.y)) push = unrepresentablePush(dx, dy, r);
+  return true;
+}
+
+void contact(Node& a, Node& b) {
+  Impulse push;
+  if (contactPush(a, b, push)) applyPush(a, b, push);
 }
 
 void Cell::applyContacts() {

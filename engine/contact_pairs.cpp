@@ -1,33 +1,78 @@
 #include "engine/contact_pairs.h"
 
 #include "engine/cell.h"
-#include "engine/motion.h"
 #include "engine/node.h"
 #include "engine/worker_pool.h"
 
 namespace vendrel {
 
 void ContactPairs::apply(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, WorkerPool& pool) {
-  const std::size_t nodes = parts.nodes();
-  // A little room for new nodes rather than doubling: kept between passes.
-  if (nearEnd_.capacity() < nodes) nearEnd_.reserve(nodes + nodes / 32);
-  nearEnd_.resize(nodes);
-  if (near_.size() < parts.count()) near_.resize(parts.count());
-  if (blocks_.size() < pool.threads()) {
-    blocks_.resize(pool.threads());
-    found_.resize(pool.threads());
+  if (blocks_.size() < pool.threads()) blocks_.resize(pool.threads());
+  if (computedCapacity_ < parts.count()) {
+    computedCapacity_ = parts.count() + parts.count() / 8;
+    computed_ = std::make_unique<std::atomic<PartPushes*>[]>(computedCapacity_);
   }
-  auto find = [&](std::size_t part, unsigned thread) { findPart(cells, parts, part, thread); };
-  pool.forEach(parts.count(), find);
-  for (std::size_t part = 0; part < parts.count(); ++part) applyPart(cells, parts, part);
+  for (std::size_t part = 0; part < parts.count(); ++part) computed_[part].store(nullptr, std::memory_order_relaxed);
+  nextToApply_.store(0);
+  partsAhead_ = kPartsAheadPerThread * pool.threads();
+  auto compute = [&](std::size_t part, unsigned thread) {
+    PartPushes& lists = takeLists(part);
+    computePart(cells, parts, part, blocks_[thread], lists);
+    computed_[part].store(&lists);
+    applyReady(cells, parts);
+  };
+  // Every part is applied by the time the last task returns: a thread that
+  // finds another applying leaves, and the one applying looks again for
+  // computed parts after it stops.
+  pool.forEach(parts.count(), compute);
 }
 
-void ContactPairs::findPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,
-                            std::size_t part, unsigned thread) {
-  ContactBlock& block = blocks_[thread];
-  std::vector<Node*>& near = found_[thread];
-  near.clear();
-  std::size_t position = parts.firstPosition(part);
+ContactPairs::PartPushes& ContactPairs::takeLists(std::size_t part) {
+  std::unique_lock lock(listsMutex_);
+  listsFreed_.wait(lock, [&] { return part < nextToApply_.load() + partsAhead_; });
+  if (spareLists_.empty()) {
+    lists_.push_back(std::make_unique<PartPushes>());
+    return *lists_.back();
+  }
+  PartPushes* lists = spareLists_.back();
+  spareLists_.pop_back();
+  return *lists;
+}
+
+void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
+  {
+    // Under the lock, so that a thread about to wait sees either the old
+    // value and then the notification, or the new value.
+    std::lock_guard lock(listsMutex_);
+    spareLists_.push_back(&lists);
+    nextToApply_.store(nextToApply);
+  }
+  listsFreed_.notify_all();
+}
+
+void ContactPairs::applyReady(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts) {
+  while (!applying_.exchange(true)) {
+    std::size_t next = nextToApply_.load();
+    for (; next < parts.count(); ++next) {
+      PartPushes* lists = computed_[next].load();
+      if (lists == nullptr) break;
+      applyPart(cells, parts, next, *lists);
+      giveBack(*lists, next + 1);
+    }
+    applying_.store(false);
+    // A part computed while this thread was stopping would otherwise wait
+    // for a thread that has already left. The loads and stores of both flags
+    // are sequentially consistent, so either that thread sees this one stop
+    // or this one sees the part computed.
+    if (next == parts.count() || computed_[next].load() == nullptr) return;
+  }
+}
+
+void ContactPairs::computePart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,
+                               std::size_t part, ContactBlock& block, PartPushes& out) {
+  std::vector<Push>& pushes = out.pushes;
+  pushes.clear();
+  out.ends.clear();
   for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
     const Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
@@ -35,24 +80,33 @@ void ContactPairs::findPart(const std::vector<std::unique_ptr<Cell>>& cells, con
     for (std::size_t s = 0; s < cell.nodes.size(); ++s) {
       Node& p = *cell.nodes[s];
       const std::size_t count = nearIndices(block, p, s + 1, block.near.data());
-      for (std::size_t k = 0; k < count; ++k) near.push_back(block.nodes[block.near[k]]);
-      nearEnd_[position++] = static_cast<std::uint32_t>(near.size());
+      for (std::size_t k = 0; k < count; ++k) {
+        Node* q = block.nodes[block.near[k]];
+        Impulse push;
+        if (contactPush(p, *q, push)) pushes.push_back({q, push});
+      }
+      for (int port = 0; port < 4; ++port) {
+        Node* partner = p.links[static_cast<std::size_t>(port)].partner;
+        if (partner == nullptr) continue;
+        const Impulse pull = linkPull(p, port);
+        pushes.push_back({partner, {-pull.x, -pull.y}});
+      }
+      out.ends.push_back(static_cast<std::uint32_t>(pushes.size()));
       p.linkTurns();
     }
   }
-  // Kept at the size it needs: these lists last as long as the network.
-  near_[part].assign(near.begin(), near.end());
 }
 
 void ContactPairs::applyPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,
-                             std::size_t part) {
-  Node* const* near = near_[part].data();
-  std::size_t position = parts.firstPosition(part);
+                             std::size_t part, const PartPushes& in) {
+  const Push* pushes = in.pushes.data();
+  const std::uint32_t* end = in.ends.data();
   std::uint32_t k = 0;
   for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
     for (Node* p : cells[i]->nodes) {
-      for (const std::uint32_t end = nearEnd_[position++]; k < end; ++k) contact(*p, *near[k]);
-      p->linkPulls();
+      for (const std::uint32_t runEnd = *end++; k < runEnd; ++k) {
+        applyPush(*p, *pushes[k].target, pushes[k].impulse);
+      }
     }
   }
 }

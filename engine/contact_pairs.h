@@ -1,19 +1,29 @@
 #pragma once
 // The force pass on several threads. Contacts and springs change velocities
 // only, and the turning of links changes each node's own spin only, so
-// positions, sizes and headings hold for the whole pass. All threads first
-// find, for every node, the nodes of its contact loop that it may touch
-// (the same sweep as Cell::applyContacts) and turn it along its links; then
-// one thread applies the contacts and springs in the order of the loop, so
-// that every velocity receives the same impulses in the same order.
+// positions, sizes and headings hold for the whole pass, and with them every
+// impulse. All threads compute, part by part, for every node, the pushes of
+// the contacts of its contact loop that really touch and of its link springs
+// (the same sweep as Cell::applyContacts, with the same arithmetic) and turn
+// it along its links. Meanwhile the pushes of the parts done so far are added
+// to the velocities, by one thread at a time, part after part in order, so
+// that every velocity receives the same impulses in the same order as on one
+// thread. A part's pushes are kept only until they are added: their lists go
+// back to a pool for the parts still to come, and a thread that runs too far
+// ahead of the adding waits, so that the lists take room for a few parts
+// however large the network.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "engine/cell_parts.h"
 #include "engine/contact_block.h"
+#include "engine/motion.h"
 
 namespace vendrel {
 
@@ -28,17 +38,54 @@ class ContactPairs {
   void apply(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, WorkerPool& pool);
 
  private:
-  void findPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, std::size_t part,
-                unsigned thread);
-  void applyPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, std::size_t part);
+  // A push on `target` from the node whose run holds it, which receives the
+  // opposite. A spring's pull f on that node is the push -f on its partner.
+  struct Push {
+    Node* target;
+    Impulse impulse;
+  };
 
-  // The nodes each node may touch, part by part in walking order;
-  // nearEnd_[position] is where the node's run ends in its part's list.
-  std::vector<std::vector<Node*>> near_;
-  std::vector<std::uint32_t> nearEnd_;
-  // One per thread: the gathered block, and the part's lists as found.
+  // The pushes of one part in walking order; ends[n] is where the run of the
+  // part's n-th node ends.
+  struct PartPushes {
+    std::vector<Push> pushes;
+    std::vector<std::uint32_t> ends;
+  };
+
+  void computePart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, std::size_t part,
+                   ContactBlock& block, PartPushes& out);
+  static void applyPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, std::size_t part,
+                        const PartPushes& in);
+  // Applies the parts computed so far that are next in order, unless
+  // another thread is at it.
+  void applyReady(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts);
+
+  // Lists for `part`, once it is near enough to the next part to apply.
+  // The next part itself never waits, so neither does the adding.
+  PartPushes& takeLists(std::size_t part);
+  // Returns the lists of a part that has been applied; `nextToApply` is the
+  // part after it.
+  void giveBack(PartPushes& lists, std::size_t nextToApply);
+
+  // How far ahead of the next part to apply a part may be computed, per
+  // thread: room for each thread to finish a part while another is late.
+  static constexpr std::size_t kPartsAheadPerThread = 3;
+
+  // One per thread.
   std::vector<ContactBlock> blocks_;
-  std::vector<std::vector<Node*>> found_;
+  // Every list ever made, and those not in use, guarded by listsMutex_;
+  // listsFreed_ tells when lists come back and the next part to apply moves.
+  std::vector<std::unique_ptr<PartPushes>> lists_;
+  std::vector<PartPushes*> spareLists_;
+  std::mutex listsMutex_;
+  std::condition_variable listsFreed_;
+  // The lists of each part once computed, until applied; the next part to
+  // apply (written only by the thread applying), and whether one is.
+  std::unique_ptr<std::atomic<PartPushes*>[]> computed_;
+  std::size_t computedCapacity_ = 0;
+  std::size_t partsAhead_ = 0;
+  std::atomic<std::size_t> nextToApply_{0};
+  std::atomic<bool> applying_{false};
 };
 
 }  // namespace vendrel

@@ -20,11 +20,6 @@ double diff(double target, double current) {
 }
 
 namespace {
-struct Impulse {
-  double x = 0;
-  double y = 0;
-};
-
 // The spring along a link pulls `a` toward the spot where it would sit flush
 // against port `j` of `q`.
 Impulse springPull(const Node& a, const Node& q, int j) {
@@ -54,12 +49,16 @@ double headingAgainstPort(const Node& q, int i, int j) {
 }
 }  // namespace
 
+Impulse linkPull(const Node& a, int i) {
+  const Link& link = a.links[static_cast<std::size_t>(i)];
+  return springPull(a, *link.partner, link.partnerPort & 3);
+}
+
 namespace {
 // The spring of the link on port i: velocities of both ends.
 void pullAlongLink(Node& a, int i) {
-  const Link& link = a.links[static_cast<std::size_t>(i)];
-  Node& q = *link.partner;
-  const Impulse f = springPull(a, q, link.partnerPort & 3);
+  Node& q = *a.links[static_cast<std::size_t>(i)].partner;
+  const Impulse f = linkPull(a, i);
   a.vx = addFinite(a.vx, f.x);
   a.vy = addFinite(a.vy, f.y);
   q.vx = subtractFinite(q.vx, f.x);
@@ -82,12 +81,6 @@ void Node::linkForces() {
     if (links[static_cast<std::size_t>(i)].partner == nullptr) continue;
     pullAlongLink(*this, i);
     turnAlongLink(*this, i);
-  }
-}
-
-void Node::linkPulls() {
-  for (int i = 0; i < 4; ++i) {
-    if (links[static_cast<std::size_t>(i)].partner != nullptr) pullAlongLink(*this, i);
   }
 }
 

@@ -108,12 +108,10 @@ class Node {
 
   // Spring and turning impulses of every linked port (force pass).
   void linkForces();
-  // The same in two halves: the springs, which change the velocities of both
-  // ends, and the turning, which changes this node's spin alone and reads
-  // only positions and headings. A node's spin changes nowhere else in the
-  // force pass, so the turning can be done apart from (and alongside) the
-  // rest with the same result.
-  void linkPulls();
+  // The turning half alone (the springs are linkPull()): it changes this
+  // node's spin alone and reads only positions and headings. A node's spin
+  // changes nowhere else in the force pass, so the turning can be done apart
+  // from (and alongside) the rest with the same result.
   void linkTurns();
 
   // Damps velocity and spin by 0.9 (force pass, after all impulses).
