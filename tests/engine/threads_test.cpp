@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/geometry.h"
@@ -110,6 +112,73 @@ TEST(Threads, ABusyNetworkRunsToTheSameBitsOnAnyNumberOfThreads) {
     const std::string state = test::exactState(net);
     if (expected.empty()) expected = state;
     EXPECT_TRUE(state == expected) << setting.threads << " threads";
+  }
+}
+
+// Many more parts than threads: the force pass's parts are computed in any
+// order and their pushes added part after part as the next one is ready.
+TEST(Threads, ANetworkOfManyPartsRunsToTheSameBitsOnAnyNumberOfThreads) {
+  std::string expected;
+  for (const ThreadSetting setting : kSettings) {
+    Network net;
+    net.setThreads(setting.threads, setting.fromNodes);
+    busyScene(net, 200);
+    for (int i = 0; i < 4; ++i) net.iterate();
+    const std::string state = test::exactState(net);
+    if (expected.empty()) expected = state;
+    EXPECT_TRUE(state == expected) << setting.threads << " threads";
+  }
+}
+
+// Where the pushes and pulls leave the ordinary formulas (pushes that
+// overflow, springs that do, centres that coincide, values that are not
+// numbers), the pushes added from the threads' lists are still those of the
+// single walk, down to the sign of a NaN that is dropped.
+TEST(Threads, PushesAtTheEdgesOfTheDoublesAreTheSameOnAnyNumberOfThreads) {
+  constexpr double kHuge = 1e308;
+  const double nan = std::nan("");
+  struct Scene {
+    const char* what;
+    std::function<void(Network&)> build;
+  };
+  const Scene scenes[] = {
+      {"enormous linked nodes almost on top of each other, and two with the same centre",
+       [](Network& net) {
+         connect(*place(net, kIns, 0, 0, 0, kHuge), *place(net, kIns, 1, 0, 0, kHuge));
+         place(net, kIns, 3, 3, 0, kHuge);
+         place(net, kIns, 3, 3, 0, kHuge);
+       }},
+      {"linked nodes at opposite ends of the plane",
+       [](Network& net) {
+         Node* a = place(net, kIns, kHuge, kHuge, 1.0, kHuge);
+         Node* b = place(net, kIns, -kHuge, -kHuge, 2.0, kHuge);
+         a->links[0] = {b, 2};
+         b->links[2] = {a, 0};
+       }},
+      {"nodes that are not numbers, linked to and overlapping ordinary ones",
+       [nan](Network& net) {
+         const double odd[][3] = {{nan, 0, 8}, {0, nan, 8}, {0, 0, nan}};
+         for (int i = 0; i < 3; ++i) {
+           Node* strange = place(net, kIns, 100.0 * i, 0);
+           connect(*strange, *place(net, kWire, 100.0 * i + 16, 0));
+           place(net, kWire, 100.0 * i, 12);
+           strange->x = odd[i][0] + 100.0 * i;
+           strange->y = odd[i][1];
+           strange->size = odd[i][2];
+         }
+       }},
+  };
+  for (const Scene& scene : scenes) {
+    std::string expected;
+    for (const ThreadSetting setting : kSettings) {
+      Network net;
+      net.setThreads(setting.threads, setting.fromNodes);
+      scene.build(net);
+      for (int i = 0; i < 10; ++i) net.iterate();
+      const std::string state = test::exactState(net);
+      if (expected.empty()) expected = state;
+      EXPECT_TRUE(state == expected) << scene.what << ", " << setting.threads << " threads";
+    }
   }
 }
 
