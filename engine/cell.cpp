@@ -49,6 +49,15 @@ std::int32_t Cell::portSignalNear(double x, double y, double radius, const Node*
   return value;
 }
 
+void Cell::prefetchNodes() const {
+  // The first line of a record and the one holding its links: a record
+  // spans about three, and a walk reads the first two or the last.
+  for (const Node* node : nodes) {
+    __builtin_prefetch(node);
+    __builtin_prefetch(&node->links);
+  }
+}
+
 namespace {
 int stepOut(double v, double origin, double width) {
   return (v >= origin + width ? 1 : 0) - (v < origin ? 1 : 0);

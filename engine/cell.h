@@ -50,6 +50,10 @@ class Cell {
   // 3x3 block, later wins ties; 0 when none.
   std::int32_t portSignalNear(double x, double y, double radius, const Node* exclude) const;
 
+  // Asks the processor to start fetching this cell's nodes, so that they
+  // are at hand when a walk over the cells reaches it (a hint only).
+  void prefetchNodes() const;
+
   // Moves every node once and hands leavers to the adjacent cell.
   void rehome(Network& network);
 

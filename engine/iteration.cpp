@@ -15,7 +15,10 @@ void Network::movePass() {
   } else {
     // Cells created while rehoming are appended and visited in this same
     // pass; index, not iterators, because the list grows.
-    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i]->rehome(*this);
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes();
+      cells_[i]->rehome(*this);
+    }
   }
   if (iteration % 100 == 0) sweepCells();
 }
@@ -50,8 +53,9 @@ void Network::forcePass() {
     return;
   }
   for (const auto& cell : cells_) cell->applyContacts(contactBlock_);
-  for (const auto& cell : cells_) {
-    for (Node* node : cell->nodes) node->damp();
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes();
+    for (Node* node : cells_[i]->nodes) node->damp();
   }
 }
 
@@ -84,8 +88,9 @@ void Network::latchPass() {
     parts_.split(cells_);
     forEachNode(*pool, parts_, cells_, [](Node& node) { node.latch(); });
   } else {
-    for (const auto& cell : cells_) {
-      for (Node* node : cell->nodes) node->latch();
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes();
+      for (Node* node : cells_[i]->nodes) node->latch();
     }
   }
   ++iteration;
