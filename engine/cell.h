@@ -7,6 +7,8 @@
 // order is the order of all per-node work, so it is part of the behaviour.
 
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +36,16 @@ class Cell {
   bool touched = true;
 
   int nodeCount() const { return static_cast<int>(nodes.size()); }
+
+  // Neighbour k as the logic pass's scanning threads see it: a step on
+  // another thread may meanwhile make a cell next to this one (an empty one,
+  // until the pass ends) and link it in with linkNeighbour.
+  Cell* neighbourNow(std::size_t k) const {
+    return std::atomic_ref<Cell*>(const_cast<Cell*&>(neighbours[k])).load(std::memory_order_acquire);
+  }
+  void linkNeighbour(std::size_t k, Cell* cell) {
+    std::atomic_ref<Cell*>(neighbours[k]).store(cell, std::memory_order_release);
+  }
 
   void append(Node* node) {
     nodes.push_back(node);

@@ -12,6 +12,13 @@
 
 namespace vendrel {
 
+#if defined(__SSE2__)
+// Two doubles as two 8-byte loads: the block was just written a double at a
+// time, and one 16-byte load of two such stores waits for them to reach the
+// cache instead of taking them from the store buffer.
+inline __m128d loadPair(const double* p) { return _mm_loadh_pd(_mm_load_sd(p), p + 1); }
+#endif
+
 namespace {
 // The cell itself and the neighbours at (0, +1), (+1, -1), (+1, 0), (+1, +1):
 // with every cell doing the same, each pair of nodes in the same or adjacent
@@ -92,10 +99,10 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   const __m128d tiny = _mm_set1_pd(0x1p-500);
   const __m128d widen = _mm_set1_pd(1 + 0x1p-40);
   for (; t + 2 <= block.count; t += 2) {
-    const __m128d dx = _mm_sub_pd(_mm_loadu_pd(xs + t), vx);
-    const __m128d dy = _mm_sub_pd(_mm_loadu_pd(ys + t), vy);
+    const __m128d dx = _mm_sub_pd(loadPair(xs + t), vx);
+    const __m128d dy = _mm_sub_pd(loadPair(ys + t), vy);
     const __m128d squared = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
-    const __m128d r = _mm_add_pd(vs, _mm_loadu_pd(sizes + t));
+    const __m128d r = _mm_add_pd(vs, loadPair(sizes + t));
     const __m128d bound = _mm_mul_pd(_mm_mul_pd(r, r), widen);
     const __m128d near = _mm_and_pd(_mm_cmpgt_pd(r, zero),
                                     _mm_or_pd(_mm_cmplt_pd(r, tiny), _mm_cmpngt_pd(squared, bound)));

@@ -38,8 +38,8 @@ void breakPartnersSideLink(const Link& front, Side side) {
   const int turn = side == Side::Right ? -1 : 1;
   Link& sideLink = m.links[static_cast<std::size_t>((front.partnerPort + turn) & 3)];
   if (sideLink.partner == nullptr) return;
-  sideLink.partner->links[static_cast<std::size_t>(sideLink.partnerPort & 3)].partner = nullptr;
-  sideLink.partner = nullptr;
+  setPartner(sideLink.partner->links[static_cast<std::size_t>(sideLink.partnerPort & 3)], nullptr);
+  setPartner(sideLink, nullptr);
 }
 
 void unfuseToOneSide(const StepContext& c, Side side) {

@@ -17,16 +17,40 @@ void resizeSnugly(std::vector<T>& v, std::size_t n) {
 }
 }  // namespace
 
-void InputPrescan::run(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, WorkerPool& pool) {
+void InputPrescan::run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
+                       void* context) {
   resizeSnugly(values_, parts.nodes());
   resizeSnugly(ports_, parts.nodes());
   if (scanners_.size() < pool.threads()) scanners_.resize(pool.threads());
-  auto scan = [&](std::size_t part, unsigned thread) { scanPart(cells, parts, part, thread); };
+  if (scannedCapacity_ < parts.count()) {
+    scannedCapacity_ = parts.count() + parts.count() / 8;
+    scanned_ = std::make_unique<std::atomic<bool>[]>(scannedCapacity_);
+  }
+  for (std::size_t part = 0; part < parts.count(); ++part) scanned_[part].store(false, std::memory_order_relaxed);
+  nextToStep_ = 0;
+  auto scan = [&](std::size_t part, unsigned thread) {
+    scanPart(cells, parts, part, thread);
+    scanned_[part].store(true);
+    stepReady(parts.count(), step, context);
+  };
   pool.forEach(parts.count(), scan);
 }
 
-void InputPrescan::scanPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,
-                            std::size_t part, unsigned thread) {
+void InputPrescan::stepReady(std::size_t parts, StepPart step, void* context) {
+  while (!stepping_.exchange(true)) {
+    std::size_t next = nextToStep_;
+    for (; next < parts && scanned_[next].load(); ++next) step(context, next);
+    nextToStep_ = next;
+    stepping_.store(false);
+    // A part scanned while this thread was finishing: its thread found the
+    // stepping taken and left it here. (Both sides use sequentially
+    // consistent operations, so one of them always sees the other.)
+    if (next == parts || !scanned_[next].load()) return;
+  }
+}
+
+void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part,
+                            unsigned thread) {
   PortScanner& scanner = scanners_[thread];
   std::size_t position = parts.firstPosition(part);
   for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
@@ -41,7 +65,7 @@ void InputPrescan::scanPart(const std::vector<std::unique_ptr<Cell>>& cells, con
         scanner.startNode(*node);
         for (int port = 0; port < 4; ++port) {
           const auto p = static_cast<std::size_t>(port);
-          if ((wanted >> port & 1U) == 0 || node->links[p].partner != nullptr) continue;
+          if ((wanted >> port & 1U) == 0 || partnerNow(node->links[p]) != nullptr) continue;
           values_[at][p] = scanner.scan(port);
           scanned |= 1U << port;
         }

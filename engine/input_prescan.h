@@ -1,16 +1,21 @@
 #pragma once
-// Unlinked inputs of every node, scanned before the logic pass's steps by
-// all the network's threads at once.
+// Unlinked inputs of every node, scanned by all the network's threads while
+// the logic pass's steps follow behind, part by part in walking order, on one
+// thread at a time.
 //
 // A scan reads only centres, headings, sizes and latched signals of the
 // nodes in a block, and none of these changes during the logic pass (steps
 // change velocities, links and next signals; new nodes wait until the pass
-// ends). So a port's scan gives the same value before the steps as at its
-// step. Links do change: a step consults a scanned value only if the port is
+// ends). So a port's scan gives the same value ahead of its step as at it.
+// Links do change: a step consults a scanned value only if the port is
 // unlinked when it reads it, and scans for itself a port that was linked
-// when the scans ran (StepContext::in).
+// when it was scanned (StepContext::in). Steps may also make (empty) cells:
+// the scans walk a list of the cells taken before they start and read
+// neighbour links and link partners through Cell::neighbourNow and
+// partnerNow, which the steps' changes go through.
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,21 +32,34 @@ class WorkerPool;
 
 class InputPrescan {
  public:
-  // Scans, for every node of `cells` in walking order, the ports that its
-  // kind reads and that are unlinked now, sharing `parts` (the cells split
-  // just before) among the pool's threads.
-  void run(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, WorkerPool& pool);
+  // Steps the nodes of one part, in walking order.
+  using StepPart = void (*)(void* context, std::size_t part);
 
-  // The scans of the node at this position of the walk at the time of run().
+  // Scans, for every node of `cells` in walking order, the ports that its
+  // kind reads and that are unlinked at the time, sharing `parts` (the cells
+  // split just before) among the pool's threads; and calls step(context, p)
+  // for every part p in order, each once its scans are done, on one thread
+  // at a time. Returns when all parts are stepped.
+  void run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
+           void* context);
+  // The scans of the node at this position of the walk.
   ScannedPorts at(std::size_t position) const { return {ports_[position], values_[position].data()}; }
 
  private:
-  void scanPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, std::size_t part,
-                unsigned thread);
+  void scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part, unsigned thread);
+  // Steps the parts that are next in order and scanned, unless another
+  // thread is at it.
+  void stepReady(std::size_t parts, StepPart step, void* context);
 
   std::vector<std::array<std::int32_t, 4>> values_;
   std::vector<std::uint8_t> ports_;
   std::vector<PortScanner> scanners_;  // one per thread
+  // Whether each part is scanned; whether a thread is stepping, and the next
+  // part to step (read and written only by the thread that is).
+  std::unique_ptr<std::atomic<bool>[]> scanned_;
+  std::size_t scannedCapacity_ = 0;
+  std::atomic<bool> stepping_{false};
+  std::size_t nextToStep_ = 0;
 };
 
 }  // namespace vendrel

@@ -60,27 +60,39 @@ void Network::forcePass() {
 }
 
 void Network::logicPass() {
-  // With several threads, the unlinked inputs are scanned by all of them
-  // first; the steps themselves run in order on this thread.
-  WorkerPool* pool = workers();
-  if (pool != nullptr) {
+  if (WorkerPool* pool = workers()) {
+    // The unlinked inputs are scanned by all threads, and the steps follow,
+    // in order, on one thread at a time. Probes may make cells as the steps
+    // run (appended to cells_, empty until placePending), so the scans walk
+    // a list taken now.
     parts_.split(cells_);
-    prescan_.run(cells_, parts_, *pool);
-  }
-  // Probes may create cells as the pass runs (appended, empty), so index
-  // rather than iterate; cells themselves never move in memory. Slots do
-  // not change until placePending(), so the walking position matches the
-  // prescan's.
-  std::size_t position = 0;
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    Cell& cell = *cells_[i];
-    if (cell.nodes.empty()) continue;
-    scanner_.startCell(cell);
-    for (std::size_t s = 0; s < cell.nodes.size(); ++s, ++position) {
-      cell.nodes[s]->step(*this, cell, scanner_, pool != nullptr ? prescan_.at(position) : ScannedPorts{});
+    partCells_.resize(cells_.size());
+    for (std::size_t i = 0; i < cells_.size(); ++i) partCells_[i] = cells_[i].get();
+    auto step = [](void* network, std::size_t part) { static_cast<Network*>(network)->stepPart(part); };
+    prescan_.run(partCells_, parts_, *pool, step, this);
+  } else {
+    // Probes may create cells as the pass runs (appended, empty), so index
+    // rather than iterate; cells themselves never move in memory.
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      Cell& cell = *cells_[i];
+      if (cell.nodes.empty()) continue;
+      scanner_.startCell(cell);
+      for (Node* node : cell.nodes) node->step(*this, cell, scanner_, ScannedPorts{});
     }
   }
   placePending();
+}
+
+void Network::stepPart(std::size_t part) {
+  // Slots do not change until placePending(), so the walking position
+  // matches the scans'.
+  std::size_t position = parts_.firstPosition(part);
+  for (std::size_t i = parts_.firstCell(part); i < parts_.endCell(part); ++i) {
+    Cell& cell = *partCells_[i];
+    if (cell.nodes.empty()) continue;
+    scanner_.startCell(cell);
+    for (Node* node : cell.nodes) node->step(*this, cell, scanner_, prescan_.at(position++));
+  }
 }
 
 void Network::latchPass() {

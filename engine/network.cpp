@@ -91,7 +91,7 @@ Cell* Network::createCell(CellKey key) {
       Cell* other = findCell({key.cx + dx, key.cy + dy});
       if (other == nullptr) continue;
       cell->neighbours[static_cast<std::size_t>(3 * dx + dy + 4)] = other;
-      other->neighbours[static_cast<std::size_t>(-3 * dx - dy + 4)] = cell;
+      other->linkNeighbour(static_cast<std::size_t>(-3 * dx - dy + 4), cell);
     }
   }
   return cell;

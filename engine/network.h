@@ -91,6 +91,8 @@ class Network {
   // The pool for this iteration, or null to work on the calling thread alone.
   WorkerPool* workers();
   void moveShared(WorkerPool& pool);
+  // The steps of one part of the logic pass (several threads).
+  void stepPart(std::size_t part);
 
   NodeStore store_;
   std::vector<std::unique_ptr<Cell>> cells_;
@@ -102,6 +104,7 @@ class Network {
   CellParts parts_;
   std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
   InputPrescan prescan_;
+  std::vector<Cell*> partCells_;  // the cells as the logic pass's parts split them
   ContactPairs contactPairs_;
   unsigned threads_ = 1;
   std::size_t parallelFromNodes_ = kParallelFromNodes;

@@ -38,7 +38,7 @@ void Node::refreshTrig() {
 
 void Node::unlinkAll() {
   for (const Link& link : links) {
-    if (link.partner != nullptr) link.partner->links[link.partnerPort & 3].partner = nullptr;
+    if (link.partner != nullptr) setPartner(link.partner->links[link.partnerPort & 3], nullptr);
   }
 }
 
@@ -66,8 +66,10 @@ int connect(Node& a, Node& b) {
   const int pA = portOf(a, bAngle);
   const int pB = facingBackPort(b, bAngle);
   if (a.links[pA].partner == nullptr && b.links[pB].partner == nullptr) {
-    a.links[pA] = {&b, pB};
-    b.links[pB] = {&a, pA};
+    a.links[pA].partnerPort = pB;
+    b.links[pB].partnerPort = pA;
+    setPartner(a.links[pA], &b);
+    setPartner(b.links[pB], &a);
   }
   return pB;
 }
@@ -78,8 +80,8 @@ void disconnect(Node& a, Node& b) {
   const int pA = portOf(a, bAngle);
   const int pB = facingBackPort(b, bAngle);
   if (a.links[pA].partner == &b && b.links[pB].partner == &a) {
-    a.links[pA].partner = nullptr;
-    b.links[pB].partner = nullptr;
+    setPartner(a.links[pA], nullptr);
+    setPartner(b.links[pB], nullptr);
   }
 }
 

@@ -6,6 +6,7 @@
 // symmetric: if a.links[i] is {b, j} then b.links[j] is {a, i}.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "engine/scanned_ports.h"
@@ -21,6 +22,18 @@ struct Link {
   Node* partner = nullptr;
   std::int32_t partnerPort = 0;  // meaningful only while partner is set
 };
+
+// A link's partner as the logic pass's scanning threads see it: they test
+// whether a port is linked while the steps, on another thread, may link or
+// unlink it, so the steps set partners through setPartner and the scans read
+// them through partnerNow (which of the two values a scan sees does not
+// matter: a step scans for itself a port whose scan it cannot use).
+inline void setPartner(Link& link, Node* partner) {
+  std::atomic_ref<Node*>(link.partner).store(partner, std::memory_order_relaxed);
+}
+inline Node* partnerNow(const Link& link) {
+  return std::atomic_ref<Node*>(const_cast<Node*&>(link.partner)).load(std::memory_order_relaxed);
+}
 
 struct PortVector {
   double x = 0;

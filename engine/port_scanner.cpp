@@ -1,5 +1,6 @@
 #include "engine/port_scanner.h"
 
+#include <array>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -10,6 +11,13 @@
 #include "engine/node.h"
 
 namespace vendrel {
+
+#if defined(__SSE2__)
+// Two doubles as two 8-byte loads: the block was just written a double at a
+// time, and one 16-byte load of two such stores waits for them to reach the
+// cache instead of taking them from the store buffer.
+inline __m128d loadPair(const double* p) { return _mm_loadh_pd(_mm_load_sd(p), p + 1); }
+#endif
 
 // Why a candidate is never dropped that the block search would pick.
 //
@@ -89,15 +97,21 @@ void PortScanner::startNode(const Node& node) {
 }
 
 void PortScanner::gatherBlock() {
+  // Each neighbour is read once: another thread may link in a new (empty)
+  // cell meanwhile.
+  std::array<const Cell*, 9> block;
   std::size_t count = 0;
-  for (const Cell* cell : cell_->neighbours) count += cell == nullptr ? 0 : cell->nodes.size();
+  for (std::size_t k = 0; k < block.size(); ++k) {
+    block[k] = cell_->neighbourNow(k);
+    count += block[k] == nullptr ? 0 : block[k]->nodes.size();
+  }
   blockCount_ = count;
   growTo(blockX_, count);
   growTo(blockY_, count);
   growTo(blockReach_, count);
   growTo(blockNodes_, count);
   std::size_t i = 0;
-  for (const Cell* cell : cell_->neighbours) {
+  for (const Cell* cell : block) {
     if (cell == nullptr) continue;
     for (const Node* node : cell->nodes) {
       blockX_[i] = node->x;
@@ -137,9 +151,9 @@ void PortScanner::chooseCandidates() {
   const __m128d vy = _mm_set1_pd(ny);
   const __m128d vbound = _mm_set1_pd(bound);
   for (; i + 2 <= count; i += 2) {
-    const __m128d limit = _mm_add_pd(vbound, _mm_loadu_pd(reach + i));
-    const __m128d dx = _mm_andnot_pd(sign, _mm_sub_pd(vx, _mm_loadu_pd(xs + i)));
-    const __m128d dy = _mm_andnot_pd(sign, _mm_sub_pd(vy, _mm_loadu_pd(ys + i)));
+    const __m128d limit = _mm_add_pd(vbound, loadPair(reach + i));
+    const __m128d dx = _mm_andnot_pd(sign, _mm_sub_pd(vx, loadPair(xs + i)));
+    const __m128d dy = _mm_andnot_pd(sign, _mm_sub_pd(vy, loadPair(ys + i)));
     const int mask = _mm_movemask_pd(_mm_and_pd(_mm_cmpngt_pd(dx, limit), _mm_cmpngt_pd(dy, limit)));
     out[kept] = static_cast<std::uint32_t>(i);
     kept += static_cast<unsigned>(mask & 1) & static_cast<unsigned>(nodes[i] != &n);
