@@ -26,6 +26,8 @@ class CellParts {
   std::size_t endCell(std::size_t part) const { return firstCell_[part + 1]; }
   std::size_t firstPosition(std::size_t part) const { return firstPosition_[part]; }
   std::size_t nodes() const { return firstPosition_.back(); }
+  // The end of the last part: the number of cells there were at the split.
+  std::size_t cells() const { return firstCell_.back(); }
 
  private:
   std::vector<std::size_t> firstCell_{0};

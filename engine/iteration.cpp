@@ -10,6 +10,7 @@ void Network::iterate() {
 }
 
 void Network::movePass() {
+  partsCurrent_ = false;
   if (WorkerPool* pool = workers()) {
     moveShared(*pool);
   } else {
@@ -46,7 +47,10 @@ void Network::moveShared(WorkerPool& pool) {
 
 void Network::forcePass() {
   if (WorkerPool* pool = workers()) {
+    // Nodes stay in their cells until the logic pass ends: its steps and
+    // the latch pass share these parts.
     parts_.split(cells_);
+    partsCurrent_ = true;
     contactPairs_.apply(cells_, parts_, *pool);
     // Damping comes after every impulse of every cell.
     forEachNode(*pool, parts_, cells_, [](Node& node) { node.damp(); });
@@ -65,7 +69,7 @@ void Network::logicPass() {
     // in order, on one thread at a time. Probes may make cells as the steps
     // run (appended to cells_, empty until placePending), so the scans walk
     // a list taken now.
-    parts_.split(cells_);
+    if (!partsCurrent_) parts_.split(cells_);
     partCells_.resize(cells_.size());
     for (std::size_t i = 0; i < cells_.size(); ++i) partCells_[i] = cells_[i].get();
     auto step = [](void* network, std::size_t part) { static_cast<Network*>(network)->stepPart(part); };
@@ -97,8 +101,13 @@ void Network::stepPart(std::size_t part) {
 
 void Network::latchPass() {
   if (WorkerPool* pool = workers()) {
-    parts_.split(cells_);
+    if (!partsCurrent_) parts_.split(cells_);
     forEachNode(*pool, parts_, cells_, [](Node& node) { node.latch(); });
+    // Cells made since the split (by probes, or for new nodes): few.
+    for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) {
+      for (Node* node : cells_[i]->nodes) node->latch();
+    }
+    partsCurrent_ = false;
   } else {
     for (std::size_t i = 0; i < cells_.size(); ++i) {
       if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes();

@@ -106,6 +106,7 @@ void Network::removeCell(Cell* cell) {
 }
 
 Node* Network::addNode(const Node& node) {
+  partsCurrent_ = false;
   Node* stored = store_.create(node);
   cellAt(stored->x, stored->y, true)->append(stored);
   return stored;
@@ -117,6 +118,7 @@ std::size_t Network::queueNode(const Node& node) {
 }
 
 void Network::destroyNode(Node* node) {
+  partsCurrent_ = false;
   node->unlinkAll();
   store_.destroy(node);
 }

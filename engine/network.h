@@ -102,6 +102,11 @@ class Network {
   PortScanner scanner_;
   ContactBlock contactBlock_;
   CellParts parts_;
+  // Whether parts_ is the force pass's split of this iteration, which the
+  // logic and latch passes share: nodes change cells only in the move pass
+  // and (appended, at the end of the logic pass) in placePending, or when
+  // added or destroyed from outside.
+  bool partsCurrent_ = false;
   std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
   InputPrescan prescan_;
   std::vector<Cell*> partCells_;  // the cells as the logic pass's parts split them
