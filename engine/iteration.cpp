@@ -24,12 +24,20 @@ void Network::movePass() {
   if (iteration % 100 == 0) sweepCells();
 }
 
+void Network::splitCells() {
+  parts_.split(cells_);
+  partsCoverCells_ = true;
+}
+
 void Network::moveShared(WorkerPool& pool) {
   // A node's move depends on that node alone, so all threads move the nodes
   // of their cells at once, noting the cells that some node leaves; then the
   // leavers are handed on as the walk of rehome() would, cell by cell in
-  // order. Cells made by handing on hold only nodes that have moved.
-  parts_.split(cells_);
+  // order. The last split serves while no cell has gone (cells go only in
+  // the sweep): cells made since it (holding new nodes, or only moved ones
+  // once handing on makes them) are walked after it, on this thread, as
+  // rehome() walks them.
+  if (!partsCoverCells_) splitCells();
   if (leavingCells_.size() < parts_.count()) leavingCells_.resize(parts_.count());
   const std::uint32_t now = iteration;
   auto move = [&](std::size_t part, unsigned /*thread*/) {
@@ -43,13 +51,14 @@ void Network::moveShared(WorkerPool& pool) {
   for (std::size_t part = 0; part < parts_.count(); ++part) {
     for (const std::size_t i : leavingCells_[part]) cells_[i]->handOnLeavers(*this);
   }
+  for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) cells_[i]->rehome(*this);
 }
 
 void Network::forcePass() {
   if (WorkerPool* pool = workers()) {
     // Nodes stay in their cells until the logic pass ends: its steps and
     // the latch pass share these parts.
-    parts_.split(cells_);
+    splitCells();
     partsCurrent_ = true;
     contactPairs_.apply(cells_, parts_, *pool);
     // Damping comes after every impulse of every cell.
@@ -69,7 +78,7 @@ void Network::logicPass() {
     // in order, on one thread at a time. Probes may make cells as the steps
     // run (appended to cells_, empty until placePending), so the scans walk
     // a list taken now.
-    if (!partsCurrent_) parts_.split(cells_);
+    if (!partsCurrent_) splitCells();
     partCells_.resize(cells_.size());
     for (std::size_t i = 0; i < cells_.size(); ++i) partCells_[i] = cells_[i].get();
     auto step = [](void* network, std::size_t part) { static_cast<Network*>(network)->stepPart(part); };
@@ -101,7 +110,7 @@ void Network::stepPart(std::size_t part) {
 
 void Network::latchPass() {
   if (WorkerPool* pool = workers()) {
-    if (!partsCurrent_) parts_.split(cells_);
+    if (!partsCurrent_) splitCells();
     forEachNode(*pool, parts_, cells_, [](Node& node) { node.latch(); });
     // Cells made since the split (by probes, or for new nodes): few.
     for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) {

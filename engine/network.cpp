@@ -170,6 +170,7 @@ void Network::removeInRect(double x1, double y1, double x2, double y2) {
 }
 
 void Network::sweepCells() {
+  partsCoverCells_ = false;
   std::size_t kept = 0;
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     if (cells_[i]->touched) {

@@ -91,6 +91,7 @@ class Network {
   // The pool for this iteration, or null to work on the calling thread alone.
   WorkerPool* workers();
   void moveShared(WorkerPool& pool);
+  void splitCells();
   // The steps of one part of the logic pass (several threads).
   void stepPart(std::size_t part);
 
@@ -107,6 +108,9 @@ class Network {
   // and (appended, at the end of the logic pass) in placePending, or when
   // added or destroyed from outside.
   bool partsCurrent_ = false;
+  // Whether every cell that parts_ covers is still there, in its place: the
+  // move pass shares any split until the sweep drops cells.
+  bool partsCoverCells_ = false;
   std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
   InputPrescan prescan_;
   std::vector<Cell*> partCells_;  // the cells as the logic pass's parts split them
