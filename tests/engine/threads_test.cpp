@@ -130,6 +130,34 @@ TEST(Threads, ANetworkOfManyPartsRunsToTheSameBitsOnAnyNumberOfThreads) {
   }
 }
 
+// Between iterations nodes come and go (a change file, a creator's node
+// placed at the end of the logic pass), some in cells of their own far away,
+// and every hundredth move pass sweeps empty cells away: the threads' share
+// of the cells must follow, whatever they kept from the passes before.
+TEST(Threads, NodesAddedAndRemovedBetweenIterationsAreTheSameOnAnyNumberOfThreads) {
+  std::string expected;
+  for (const ThreadSetting setting : kSettings) {
+    Network net;
+    net.setThreads(setting.threads, setting.fromNodes);
+    busyScene(net, 40);
+    for (int round = 0; round < 6; ++round) {
+      for (int i = 0; i < 20; ++i) net.iterate();
+      // Drifting newcomers beyond the edge, in cells made for them...
+      for (int k = 0; k < 5; ++k) {
+        Node* n = place(net, k % 2 == 0 ? kThrust : kWire, 2000.0 + 100 * round, 40.0 * k, k * 0.7);
+        n->vx = -3.5;
+        n->signal.fill(1);
+      }
+      // ...and a band of the grid removed, emptying its cells.
+      const double y = 100.0 + 90.0 * round;
+      net.removeInRect(-10, y, 800, y + 40);
+    }
+    const std::string state = test::exactState(net);
+    if (expected.empty()) expected = state;
+    EXPECT_TRUE(state == expected) << setting.threads << " threads";
+  }
+}
+
 // Where the pushes and pulls leave the ordinary formulas (pushes that
 // overflow, springs that do, centres that coincide, values that are not
 // numbers), the pushes added from the threads' lists are still those of the
