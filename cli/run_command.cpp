@@ -2,11 +2,13 @@
 // applies scheduled change files, writes animation frames, a final dump and
 // a final picture.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "cli/change_schedule.h"
 #include "cli/commands.h"
@@ -31,7 +33,7 @@ constexpr OptionUsage kRunOwnOptions[] = {
     {"--every", "", "E", "iterations per frame, 1..1000000000 (default 3000)"},
     {"--changes", "", "FILE.rpl[@K]", "apply a change file at count K (default 0, at most N); repeatable"},
     {"--progress", "", "", "show a live progress line on a terminal"},
-    {"--threads", "", "T", "threads per iteration of a large network, 1..256 (default 1)"},
+    {"--threads", "", "T", "threads per iteration of a large network, 1..256 (default: one per processor)"},
     {"--help", "-h", "", "show this help"},
 };
 constexpr auto kRunOptions = joinOptions(kRunOwnOptions, kPictureOptions);
@@ -42,6 +44,13 @@ constexpr long long kMaxFrameInterval = 1000000000;
 constexpr long long kMaxThreads = 256;
 
 // What the command line asks for.
+// The processors this machine offers, as the default number of threads: the
+// results are the same for any number, only the time differs.
+unsigned processorCount() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return std::clamp(n, 1U, static_cast<unsigned>(kMaxThreads));
+}
+
 struct RunPlan {
   std::string input;
   std::uint64_t iterations = kDefaultIterations;
@@ -51,7 +60,7 @@ struct RunPlan {
   std::vector<ScheduledChange> changes;
   std::optional<PictureRequest> picture;  // drawn after the run
   bool progress = false;
-  unsigned threads = 1;
+  unsigned threads = processorCount();
 };
 
 using UsageProblem = std::optional<std::string>;
