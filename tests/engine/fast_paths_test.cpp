@@ -21,30 +21,22 @@
 #include "engine/network.h"
 #include "engine/node_kind.h"
 #include "engine/port_scanner.h"
+#include "files/split_mix64.h"
 #include "tests/support/build_network.h"
 
 namespace vendrel {
 namespace {
 
-// A small, fixed random sequence (the same on every platform).
-class Draws {
+// Draws from a sequence that is the same on every platform.
+class Draws : public SplitMix64 {
  public:
-  explicit Draws(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
-  }
+  using SplitMix64::SplitMix64;
   // In [0, 1), in steps of 2^-53.
   double unit() { return static_cast<double>(next() >> 11) * 0x1p-53; }
   template <typename T, std::size_t N>
   T pick(const T (&values)[N]) {
-    return values[next() % N];
+    return values[below(N)];
   }
-
- private:
-  std::uint64_t state_;
 };
 
 struct Scene {

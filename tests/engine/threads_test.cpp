@@ -102,32 +102,34 @@ void busyScene(Network& net, int side) {
   }
 }
 
-TEST(Threads, ABusyNetworkRunsToTheSameBitsOnAnyNumberOfThreads) {
+// Runs `scene` (which builds a network and iterates it) on every thread
+// setting and expects the same bits from each.
+void expectSameBitsOnEverySetting(const std::function<void(Network&)>& scene, const std::string& what = "") {
   std::string expected;
   for (const ThreadSetting setting : kSettings) {
     Network net;
     net.setThreads(setting.threads, setting.fromNodes);
-    busyScene(net, 80);
-    for (int i = 0; i < 40; ++i) net.iterate();
+    scene(net);
     const std::string state = test::exactState(net);
     if (expected.empty()) expected = state;
-    EXPECT_TRUE(state == expected) << setting.threads << " threads";
+    EXPECT_TRUE(state == expected) << what << (what.empty() ? "" : ", ") << setting.threads << " threads";
   }
+}
+
+TEST(Threads, ABusyNetworkRunsToTheSameBitsOnAnyNumberOfThreads) {
+  expectSameBitsOnEverySetting([](Network& net) {
+    busyScene(net, 80);
+    for (int i = 0; i < 40; ++i) net.iterate();
+  });
 }
 
 // Many more parts than threads: the force pass's parts are computed in any
 // order and their pushes added part after part as the next one is ready.
 TEST(Threads, ANetworkOfManyPartsRunsToTheSameBitsOnAnyNumberOfThreads) {
-  std::string expected;
-  for (const ThreadSetting setting : kSettings) {
-    Network net;
-    net.setThreads(setting.threads, setting.fromNodes);
+  expectSameBitsOnEverySetting([](Network& net) {
     busyScene(net, 200);
     for (int i = 0; i < 4; ++i) net.iterate();
-    const std::string state = test::exactState(net);
-    if (expected.empty()) expected = state;
-    EXPECT_TRUE(state == expected) << setting.threads << " threads";
-  }
+  });
 }
 
 // Between iterations nodes come and go (a change file, a creator's node
@@ -135,10 +137,7 @@ TEST(Threads, ANetworkOfManyPartsRunsToTheSameBitsOnAnyNumberOfThreads) {
 // and every hundredth move pass sweeps empty cells away: the threads' share
 // of the cells must follow, whatever they kept from the passes before.
 TEST(Threads, NodesAddedAndRemovedBetweenIterationsAreTheSameOnAnyNumberOfThreads) {
-  std::string expected;
-  for (const ThreadSetting setting : kSettings) {
-    Network net;
-    net.setThreads(setting.threads, setting.fromNodes);
+  expectSameBitsOnEverySetting([](Network& net) {
     busyScene(net, 40);
     for (int round = 0; round < 6; ++round) {
       for (int i = 0; i < 20; ++i) net.iterate();
@@ -152,10 +151,7 @@ TEST(Threads, NodesAddedAndRemovedBetweenIterationsAreTheSameOnAnyNumberOfThread
       const double y = 100.0 + 90.0 * round;
       net.removeInRect(-10, y, 800, y + 40);
     }
-    const std::string state = test::exactState(net);
-    if (expected.empty()) expected = state;
-    EXPECT_TRUE(state == expected) << setting.threads << " threads";
-  }
+  });
 }
 
 // Where the pushes and pulls leave the ordinary formulas (pushes that
@@ -197,16 +193,12 @@ TEST(Threads, PushesAtTheEdgesOfTheDoublesAreTheSameOnAnyNumberOfThreads) {
        }},
   };
   for (const Scene& scene : scenes) {
-    std::string expected;
-    for (const ThreadSetting setting : kSettings) {
-      Network net;
-      net.setThreads(setting.threads, setting.fromNodes);
-      scene.build(net);
-      for (int i = 0; i < 10; ++i) net.iterate();
-      const std::string state = test::exactState(net);
-      if (expected.empty()) expected = state;
-      EXPECT_TRUE(state == expected) << scene.what << ", " << setting.threads << " threads";
-    }
+    expectSameBitsOnEverySetting(
+        [&scene](Network& net) {
+          scene.build(net);
+          for (int i = 0; i < 10; ++i) net.iterate();
+        },
+        scene.what);
   }
 }
 
