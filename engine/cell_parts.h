@@ -39,7 +39,9 @@ class CellParts {
 template <typename F>
 void forEachNode(WorkerPool& pool, const CellParts& parts, const std::vector<std::unique_ptr<Cell>>& cells, F f) {
   auto work = [&](std::size_t part, unsigned /*thread*/) {
-    for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
+    const std::size_t end = parts.endCell(part);
+    for (std::size_t i = parts.firstCell(part); i < end; ++i) {
+      if (i + 1 < end) cells[i + 1]->prefetchNodes();
       for (Node* node : cells[i]->nodes) f(*node);
     }
   };

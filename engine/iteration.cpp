@@ -43,7 +43,9 @@ void Network::moveShared(WorkerPool& pool) {
   auto move = [&](std::size_t part, unsigned /*thread*/) {
     std::vector<std::size_t>& leaving = leavingCells_[part];
     leaving.clear();
-    for (std::size_t i = parts_.firstCell(part); i < parts_.endCell(part); ++i) {
+    const std::size_t end = parts_.endCell(part);
+    for (std::size_t i = parts_.firstCell(part); i < end; ++i) {
+      if (i + 1 < end) cells_[i + 1]->prefetchNodes();
       if (cells_[i]->moveNodes(now, cellWidth, cellHeight)) leaving.push_back(i);
     }
   };
