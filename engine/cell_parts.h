@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/cell.h"
+#include "engine/cell_walk.h"
 #include "engine/worker_pool.h"
 
 namespace vendrel {
@@ -34,16 +35,12 @@ class CellParts {
   std::vector<std::size_t> firstPosition_{0};
 };
 
-// Calls f(node) for every node of `cells` (split into `parts` just before),
+// Calls f(node) for every node of the cells of `cells` that `parts` cover,
 // on all of the pool's threads.
 template <typename F>
 void forEachNode(WorkerPool& pool, const CellParts& parts, const std::vector<std::unique_ptr<Cell>>& cells, F f) {
   auto work = [&](std::size_t part, unsigned /*thread*/) {
-    const std::size_t end = parts.endCell(part);
-    for (std::size_t i = parts.firstCell(part); i < end; ++i) {
-      if (i + 1 < end) cells[i + 1]->prefetchNodes();
-      for (Node* node : cells[i]->nodes) f(*node);
-    }
+    forEachNodeIn(cells, parts.firstCell(part), parts.endCell(part), f);
   };
   pool.forEach(parts.count(), work);
 }

@@ -1,23 +1,13 @@
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/cell.h"
 #include "engine/contact_block.h"
 #include "engine/finite.h"
 #include "engine/motion.h"
 #include "engine/node.h"
+#include "engine/pair_loads.h"
 
 namespace vendrel {
-
-#if defined(__SSE2__)
-// Two doubles as two 8-byte loads: the block was just written a double at a
-// time, and one 16-byte load of two such stores waits for them to reach the
-// cache instead of taking them from the store buffer.
-inline __m128d loadPair(const double* p) { return _mm_loadh_pd(_mm_load_sd(p), p + 1); }
-#endif
 
 namespace {
 // The cell itself and the neighbours at (0, +1), (+1, -1), (+1, 0), (+1, +1):

@@ -8,22 +8,19 @@ namespace vendrel {
 
 void ContactPairs::apply(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, WorkerPool& pool) {
   if (blocks_.size() < pool.threads()) blocks_.resize(pool.threads());
-  if (computedCapacity_ < parts.count()) {
-    computedCapacity_ = parts.count() + parts.count() / 8;
-    computed_ = std::make_unique<std::atomic<PartPushes*>[]>(computedCapacity_);
-  }
-  for (std::size_t part = 0; part < parts.count(); ++part) computed_[part].store(nullptr, std::memory_order_relaxed);
+  computedLists_.resize(parts.count());
+  computed_.start(parts.count());
   nextToApply_.store(0);
   partsAhead_ = kPartsAheadPerThread * pool.threads();
   auto compute = [&](std::size_t part, unsigned thread) {
     PartPushes& lists = takeLists(part);
     computePart(cells, parts, part, blocks_[thread], lists);
-    computed_[part].store(&lists);
-    applyReady(cells, parts);
+    computedLists_[part] = &lists;
+    computed_.computed(part, [&](std::size_t next) {
+      applyPart(cells, parts, next, *computedLists_[next]);
+      giveBack(*computedLists_[next], next + 1);
+    });
   };
-  // Every part is applied by the time the last task returns: a thread that
-  // finds another applying leaves, and the one applying looks again for
-  // computed parts after it stops.
   pool.forEach(parts.count(), compute);
 }
 
@@ -48,24 +45,6 @@ void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
     nextToApply_.store(nextToApply);
   }
   listsFreed_.notify_all();
-}
-
-void ContactPairs::applyReady(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts) {
-  while (!applying_.exchange(true)) {
-    std::size_t next = nextToApply_.load();
-    for (; next < parts.count(); ++next) {
-      PartPushes* lists = computed_[next].load();
-      if (lists == nullptr) break;
-      applyPart(cells, parts, next, *lists);
-      giveBack(*lists, next + 1);
-    }
-    applying_.store(false);
-    // A part computed while this thread was stopping would otherwise wait
-    // for a thread that has already left. The loads and stores of both flags
-    // are sequentially consistent, so either that thread sees this one stop
-    // or this one sees the part computed.
-    if (next == parts.count() || computed_[next].load() == nullptr) return;
-  }
 }
 
 void ContactPairs::computePart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,

@@ -23,6 +23,7 @@
 
 #include "engine/cell_parts.h"
 #include "engine/contact_block.h"
+#include "engine/in_order_parts.h"
 #include "engine/motion.h"
 
 namespace vendrel {
@@ -56,10 +57,6 @@ class ContactPairs {
                    ContactBlock& block, PartPushes& out);
   static void applyPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, std::size_t part,
                         const PartPushes& in);
-  // Applies the parts computed so far that are next in order, unless
-  // another thread is at it.
-  void applyReady(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts);
-
   // Lists for `part`, once it is near enough to the next part to apply.
   // The next part itself never waits, so neither does the adding.
   PartPushes& takeLists(std::size_t part);
@@ -79,13 +76,13 @@ class ContactPairs {
   std::vector<PartPushes*> spareLists_;
   std::mutex listsMutex_;
   std::condition_variable listsFreed_;
-  // The lists of each part once computed, until applied; the next part to
-  // apply (written only by the thread applying), and whether one is.
-  std::unique_ptr<std::atomic<PartPushes*>[]> computed_;
-  std::size_t computedCapacity_ = 0;
-  std::size_t partsAhead_ = 0;
+  // The lists of each part once computed, until applied, and which parts
+  // are computed, with the adding that follows them; the next part to apply
+  // (what a thread computing ahead waits on) and how far ahead it may be.
+  std::vector<PartPushes*> computedLists_;
+  InOrderParts computed_;
   std::atomic<std::size_t> nextToApply_{0};
-  std::atomic<bool> applying_{false};
+  std::size_t partsAhead_ = 0;
 };
 
 }  // namespace vendrel

@@ -22,31 +22,12 @@ void InputPrescan::run(const std::vector<Cell*>& cells, const CellParts& parts, 
   resizeSnugly(values_, parts.nodes());
   resizeSnugly(ports_, parts.nodes());
   if (scanners_.size() < pool.threads()) scanners_.resize(pool.threads());
-  if (scannedCapacity_ < parts.count()) {
-    scannedCapacity_ = parts.count() + parts.count() / 8;
-    scanned_ = std::make_unique<std::atomic<bool>[]>(scannedCapacity_);
-  }
-  for (std::size_t part = 0; part < parts.count(); ++part) scanned_[part].store(false, std::memory_order_relaxed);
-  nextToStep_ = 0;
+  scanned_.start(parts.count());
   auto scan = [&](std::size_t part, unsigned thread) {
     scanPart(cells, parts, part, thread);
-    scanned_[part].store(true);
-    stepReady(parts.count(), step, context);
+    scanned_.computed(part, [&](std::size_t next) { step(context, next); });
   };
   pool.forEach(parts.count(), scan);
-}
-
-void InputPrescan::stepReady(std::size_t parts, StepPart step, void* context) {
-  while (!stepping_.exchange(true)) {
-    std::size_t next = nextToStep_;
-    for (; next < parts && scanned_[next].load(); ++next) step(context, next);
-    nextToStep_ = next;
-    stepping_.store(false);
-    // A part scanned while this thread was finishing: its thread found the
-    // stepping taken and left it here. (Both sides use sequentially
-    // consistent operations, so one of them always sees the other.)
-    if (next == parts || !scanned_[next].load()) return;
-  }
 }
 
 void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part,

@@ -15,13 +15,12 @@
 // partnerNow, which the steps' changes go through.
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/cell_parts.h"
+#include "engine/in_order_parts.h"
 #include "engine/port_scanner.h"
 #include "engine/scanned_ports.h"
 
@@ -36,8 +35,8 @@ class InputPrescan {
   using StepPart = void (*)(void* context, std::size_t part);
 
   // Scans, for every node of `cells` in walking order, the ports that its
-  // kind reads and that are unlinked at the time, sharing `parts` (the cells
-  // split just before) among the pool's threads; and calls step(context, p)
+  // kind reads and that are unlinked at the time, sharing `parts` (which
+  // cover `cells`) among the pool's threads; and calls step(context, p)
   // for every part p in order, each once its scans are done, on one thread
   // at a time. Returns when all parts are stepped.
   void run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
@@ -47,19 +46,12 @@ class InputPrescan {
 
  private:
   void scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part, unsigned thread);
-  // Steps the parts that are next in order and scanned, unless another
-  // thread is at it.
-  void stepReady(std::size_t parts, StepPart step, void* context);
 
   std::vector<std::array<std::int32_t, 4>> values_;
   std::vector<std::uint8_t> ports_;
   std::vector<PortScanner> scanners_;  // one per thread
-  // Whether each part is scanned; whether a thread is stepping, and the next
-  // part to step (read and written only by the thread that is).
-  std::unique_ptr<std::atomic<bool>[]> scanned_;
-  std::size_t scannedCapacity_ = 0;
-  std::atomic<bool> stepping_{false};
-  std::size_t nextToStep_ = 0;
+  // Which parts are scanned, and the stepping that follows them.
+  InOrderParts scanned_;
 };
 
 }  // namespace vendrel

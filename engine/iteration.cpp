@@ -43,11 +43,9 @@ void Network::moveShared(WorkerPool& pool) {
   auto move = [&](std::size_t part, unsigned /*thread*/) {
     std::vector<std::size_t>& leaving = leavingCells_[part];
     leaving.clear();
-    const std::size_t end = parts_.endCell(part);
-    for (std::size_t i = parts_.firstCell(part); i < end; ++i) {
-      if (i + 1 < end) cells_[i + 1]->prefetchNodes();
+    walkCells(cells_, parts_.firstCell(part), parts_.endCell(part), [&](std::size_t i) {
       if (cells_[i]->moveNodes(now, cellWidth, cellHeight)) leaving.push_back(i);
-    }
+    });
   };
   pool.forEach(parts_.count(), move);
   for (std::size_t part = 0; part < parts_.count(); ++part) {
@@ -68,10 +66,8 @@ void Network::forcePass() {
     return;
   }
   for (const auto& cell : cells_) cell->applyContacts(contactBlock_);
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes();
-    for (Node* node : cells_[i]->nodes) node->damp();
-  }
+  // Damping comes after every impulse of every cell.
+  forEachNodeIn(cells_, 0, cells_.size(), [](Node& node) { node.damp(); });
 }
 
 void Network::logicPass() {
@@ -115,15 +111,10 @@ void Network::latchPass() {
     if (!partsCurrent_) splitCells();
     forEachNode(*pool, parts_, cells_, [](Node& node) { node.latch(); });
     // Cells made since the split (by probes, or for new nodes): few.
-    for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) {
-      for (Node* node : cells_[i]->nodes) node->latch();
-    }
+    forEachNodeIn(cells_, parts_.cells(), cells_.size(), [](Node& node) { node.latch(); });
     partsCurrent_ = false;
   } else {
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-      if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes();
-      for (Node* node : cells_[i]->nodes) node->latch();
-    }
+    forEachNodeIn(cells_, 0, cells_.size(), [](Node& node) { node.latch(); });
   }
   ++iteration;
 }

@@ -57,12 +57,8 @@ Impulse linkPull(const Node& a, int i) {
 namespace {
 // The spring of the link on port i: velocities of both ends.
 void pullAlongLink(Node& a, int i) {
-  Node& q = *a.links[static_cast<std::size_t>(i)].partner;
   const Impulse f = linkPull(a, i);
-  a.vx = addFinite(a.vx, f.x);
-  a.vy = addFinite(a.vy, f.y);
-  q.vx = subtractFinite(q.vx, f.x);
-  q.vy = subtractFinite(q.vy, f.y);
+  applyPush(a, *a.links[static_cast<std::size_t>(i)].partner, {-f.x, -f.y});
 }
 
 // The turning of the link on port i. Only this node turns here; the partner

@@ -57,8 +57,8 @@ class Node {
        std::int32_t kind);
 
   std::int32_t kind = 1;
-  // Where the node goes after a move made ahead of the walk that re-files
-  // nodes (only when several threads share the moves): the index of the
+  // Where the node goes after its move, until its cell hands it on
+  // (Cell::moveNodes, then Cell::handOnLeavers): the index of the
   // neighbouring cell in Cell::neighbours, 4 (its own cell) when it stays.
   std::int8_t refileTo = 4;
   double x = 0;

@@ -3,21 +3,11 @@
 #include <array>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "engine/cell.h"
 #include "engine/node.h"
+#include "engine/pair_loads.h"
 
 namespace vendrel {
-
-#if defined(__SSE2__)
-// Two doubles as two 8-byte loads: the block was just written a double at a
-// time, and one 16-byte load of two such stores waits for them to reach the
-// cache instead of taking them from the store buffer.
-inline __m128d loadPair(const double* p) { return _mm_loadh_pd(_mm_load_sd(p), p + 1); }
-#endif
 
 // Why a candidate is never dropped that the block search would pick.
 //
@@ -139,8 +129,7 @@ void PortScanner::chooseCandidates() {
   const double* ys = blockY_.data();
   const double* reach = blockReach_.data();
   const Node* const* nodes = blockNodes_.data();
-  // Room for one more, for the pairwise loop below.
-  growTo(candidates_, count + 1);
+  growTo(candidates_, count);
   std::uint32_t* out = candidates_.data();
   std::size_t kept = 0;
   std::size_t i = 0;
