@@ -1,6 +1,8 @@
 #include "engine/node.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/finite.h"
 #include "engine/geometry.h"
@@ -46,11 +48,14 @@ bool Node::move(std::uint32_t iterationNumber) {
   if (static_cast<std::uint32_t>(moveStamp) == iterationNumber) return false;
   x = addFinite(x, vx);
   y = addFinite(y, vy);
+  const double before = angle;
   angle = turned(angle, spin);
   if (angle >= kTwoPi) angle -= kTwoPi;
   if (angle < 0) angle += kTwoPi;
   moveStamp = static_cast<std::int32_t>(iterationNumber);
-  refreshTrig();
+  // Most headings do not change in a move (no spin, or one too small to
+  // change the sum): the sine and cosine of the same bits are the same bits.
+  if (std::bit_cast<std::uint64_t>(angle) != std::bit_cast<std::uint64_t>(before)) refreshTrig();
   return true;
 }
 
