@@ -56,7 +56,12 @@ const std::string& scriptFile(NetworkFamily family, std::int64_t nodes) {
   return it->second;
 }
 
-std::size_t heapInUse() { return mallinfo2().uordblks; }
+// Blocks the allocator maps on their own (the node store's, for one) count
+// as well as the heap proper.
+std::size_t heapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 LoadedNetwork loadScript(NetworkFamily family, std::int64_t nodes, int warmUp) {
   const std::string& path = scriptFile(family, nodes);

@@ -2,7 +2,7 @@
 
 namespace vendrel {
 
-void CellParts::split(const std::vector<std::unique_ptr<Cell>>& cells) {
+void CellParts::split(const CellList& cells) {
   firstCell_.clear();
   firstPosition_.clear();
   std::size_t position = 0;

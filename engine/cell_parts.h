@@ -20,7 +20,7 @@ class CellParts {
   // work, few enough that the threads finish close together.
   static constexpr std::size_t kNodesPerPart = 2048;
 
-  void split(const std::vector<std::unique_ptr<Cell>>& cells);
+  void split(const CellList& cells);
 
   std::size_t count() const { return firstCell_.size() - 1; }
   std::size_t firstCell(std::size_t part) const { return firstCell_[part]; }
@@ -38,7 +38,7 @@ class CellParts {
 // Calls f(node) for every node of the cells of `cells` that `parts` cover,
 // on all of the pool's threads.
 template <typename F>
-void forEachNode(WorkerPool& pool, const CellParts& parts, const std::vector<std::unique_ptr<Cell>>& cells, F f) {
+void forEachNode(WorkerPool& pool, const CellParts& parts, const CellList& cells, F f) {
   auto work = [&](std::size_t part, unsigned /*thread*/) {
     forEachNodeIn(cells, parts.firstCell(part), parts.endCell(part), f);
   };

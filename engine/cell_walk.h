@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "engine/cell.h"
+#include "engine/cell_store.h"
 
 namespace vendrel {
 
 // Calls f(i) for the cells i in [first, end) of `cells`, in order.
 template <typename F>
-void walkCells(const std::vector<std::unique_ptr<Cell>>& cells, std::size_t first, std::size_t end, F f) {
+void walkCells(const CellList& cells, std::size_t first, std::size_t end, F f) {
   for (std::size_t i = first; i < end; ++i) {
     if (i + 1 < end) cells[i + 1]->prefetchNodes();
     f(i);
@@ -22,7 +23,7 @@ void walkCells(const std::vector<std::unique_ptr<Cell>>& cells, std::size_t firs
 
 // Calls f(node) for every node of the cells [first, end), in walking order.
 template <typename F>
-void forEachNodeIn(const std::vector<std::unique_ptr<Cell>>& cells, std::size_t first, std::size_t end, F f) {
+void forEachNodeIn(const CellList& cells, std::size_t first, std::size_t end, F f) {
   walkCells(cells, first, end, [&](std::size_t i) {
     for (Node* node : cells[i]->nodes) f(*node);
   });

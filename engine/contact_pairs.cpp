@@ -6,7 +6,7 @@
 
 namespace vendrel {
 
-void ContactPairs::apply(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, WorkerPool& pool) {
+void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPool& pool) {
   if (blocks_.size() < pool.threads()) blocks_.resize(pool.threads());
   computedLists_.resize(parts.count());
   computed_.start(parts.count());
@@ -47,7 +47,7 @@ void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
   listsFreed_.notify_all();
 }
 
-void ContactPairs::computePart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,
+void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
                                std::size_t part, ContactBlock& block, PartPushes& out) {
   std::vector<Push>& pushes = out.pushes;
   pushes.clear();
@@ -76,7 +76,7 @@ void ContactPairs::computePart(const std::vector<std::unique_ptr<Cell>>& cells, 
   }
 }
 
-void ContactPairs::applyPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts,
+void ContactPairs::applyPart(const CellList& cells, const CellParts& parts,
                              std::size_t part, const PartPushes& in) {
   const Push* pushes = in.pushes.data();
   const std::uint32_t* end = in.ends.data();

@@ -36,7 +36,7 @@ class ContactPairs {
  public:
   // The contacts and link forces of every node of `cells`, split into
   // `parts` just before.
-  void apply(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, WorkerPool& pool);
+  void apply(const CellList& cells, const CellParts& parts, WorkerPool& pool);
 
  private:
   // A push on `target` from the node whose run holds it, which receives the
@@ -53,9 +53,9 @@ class ContactPairs {
     std::vector<std::uint32_t> ends;
   };
 
-  void computePart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, std::size_t part,
+  void computePart(const CellList& cells, const CellParts& parts, std::size_t part,
                    ContactBlock& block, PartPushes& out);
-  static void applyPart(const std::vector<std::unique_ptr<Cell>>& cells, const CellParts& parts, std::size_t part,
+  static void applyPart(const CellList& cells, const CellParts& parts, std::size_t part,
                         const PartPushes& in);
   // Lists for `part`, once it is near enough to the next part to apply.
   // The next part itself never waits, so neither does the adding.

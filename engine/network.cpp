@@ -82,7 +82,7 @@ Cell* Network::cellNear(Cell& from, double x, double y) {
 Cell* Network::createCell(double x, double y) { return createCell(keyOf(x, y)); }
 
 Cell* Network::createCell(CellKey key) {
-  cells_.push_back(std::make_unique<Cell>(key, key.cx * cellWidth, key.cy * cellHeight));
+  cells_.push_back(cellStore_.create(key, key.cx * cellWidth, key.cy * cellHeight));
   Cell* cell = cells_.back().get();
   cellIndex_.insert(key, cell);
   for (int dx = -1; dx <= 1; ++dx) {

@@ -14,6 +14,7 @@
 #include "engine/cell.h"
 #include "engine/cell_index.h"
 #include "engine/cell_parts.h"
+#include "engine/cell_store.h"
 #include "engine/contact_block.h"
 #include "engine/contact_pairs.h"
 #include "engine/input_prescan.h"
@@ -44,7 +45,7 @@ class Network {
   const double cellWidth;
   const double cellHeight;
 
-  const std::vector<std::unique_ptr<Cell>>& cells() const { return cells_; }
+  const CellList& cells() const { return cells_; }
   const std::vector<Node*>& pending() const { return pending_; }
   std::size_t nodeCount() const;  // nodes in cells (pending excluded)
 
@@ -96,7 +97,9 @@ class Network {
   void stepPart(std::size_t part);
 
   NodeStore store_;
-  std::vector<std::unique_ptr<Cell>> cells_;
+  // Before the cells, which hand themselves back to it as they go.
+  CellStore cellStore_;
+  CellList cells_;
   CellIndex cellIndex_;
   std::vector<Node*> pending_;
   // Kept between passes for their buffers.

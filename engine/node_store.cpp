@@ -1,5 +1,7 @@
 #include "engine/node_store.h"
 
+#include <new>
+
 #include <sanitizer/asan_interface.h>
 
 namespace vendrel {
@@ -9,19 +11,21 @@ namespace vendrel {
 // (the memory itself stays with the store). Elsewhere these do nothing.
 
 Node* NodeStore::create(const Node& value) {
-  Node* slot = nullptr;
   if (!free_.empty()) {
-    slot = free_.back();
+    Node* slot = free_.back();
     free_.pop_back();
     ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Node));
-  } else {
-    if (usedInLastChunk_ == kChunkNodes) {
-      chunks_.push_back(std::make_unique<Node[]>(kChunkNodes));
-      usedInLastChunk_ = 0;
-    }
-    slot = &chunks_.back()[usedInLastChunk_++];
+    *slot = value;
+    ++live_;
+    return slot;
   }
-  *slot = value;
+  if (usedInLastBlock_ == kBlockNodes) {
+    // Huge pages from the second block on: a network that fits in one block
+    // is small enough to leave to ordinary pages.
+    blocks_.push_back(allocateLargeBlock(!blocks_.empty()));
+    usedInLastBlock_ = 0;
+  }
+  Node* slot = new (blocks_.back().get() + usedInLastBlock_++ * sizeof(Node)) Node(value);
   ++live_;
   return slot;
 }

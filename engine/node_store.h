@@ -1,15 +1,16 @@
 #pragma once
 // Storage for the nodes of one network.
 //
-// Nodes live in fixed-size chunks, so their addresses never change while they
-// exist (links and cell slots hold plain pointers), and nodes made one after
-// another (as a file is read) lie next to each other in memory. Freed records
-// are reused last-freed first.
+// Nodes live in large fixed-size blocks, so their addresses never change
+// while they exist (links and cell slots hold plain pointers), and nodes made
+// one after another (as a file is read) lie next to each other in memory.
+// Freed records are reused last-freed first.
 
 #include <cstddef>
-#include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "engine/large_block.h"
 #include "engine/node.h"
 
 namespace vendrel {
@@ -26,9 +27,12 @@ class NodeStore {
   std::size_t liveCount() const { return live_; }
 
  private:
-  static constexpr std::size_t kChunkNodes = 4096;
-  std::vector<std::unique_ptr<Node[]>> chunks_;
-  std::size_t usedInLastChunk_ = kChunkNodes;
+  // Records are never destroyed one by one: the blocks are simply freed.
+  static_assert(std::is_trivially_destructible_v<Node>);
+  static constexpr std::size_t kBlockNodes = kLargeBlockBytes / sizeof(Node);
+
+  std::vector<LargeBlock> blocks_;
+  std::size_t usedInLastBlock_ = kBlockNodes;
   std::vector<Node*> free_;
   std::size_t live_ = 0;
 };

@@ -1,0 +1,35 @@
+#include "engine/cell_store.h"
+
+#include <new>
+
+#include <sanitizer/asan_interface.h>
+
+namespace vendrel {
+
+// As in the node store, a freed record is poisoned under AddressSanitizer
+// until it is reused.
+
+CellStore::Owned CellStore::create(CellKey key, double originX, double originY) {
+  void* slot = nullptr;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+    ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Cell));
+  } else {
+    if (usedInLastBlock_ == kBlockCells) {
+      // Huge pages from the second block on, as for nodes.
+      blocks_.push_back(allocateLargeBlock(!blocks_.empty()));
+      usedInLastBlock_ = 0;
+    }
+    slot = blocks_.back().get() + usedInLastBlock_++ * sizeof(Cell);
+  }
+  return Owned(new (slot) Cell(key, originX, originY), Release{this});
+}
+
+void CellStore::destroy(Cell* cell) {
+  cell->~Cell();
+  ASAN_POISON_MEMORY_REGION(cell, sizeof(Cell));
+  free_.push_back(cell);
+}
+
+}  // namespace vendrel

@@ -1,0 +1,45 @@
+#pragma once
+// Storage for the cells of one network, in large blocks like the nodes: a
+// cell is visited in every pass, and cells made one after another (as a
+// file is read, row after row) lie next to each other in memory. Freed
+// records are reused last-freed first. Cells are owned through CellStore::Owned,
+// which hands them back to the store.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/cell.h"
+#include "engine/large_block.h"
+
+namespace vendrel {
+
+class CellStore {
+ public:
+  struct Release {
+    CellStore* store = nullptr;
+    void operator()(Cell* cell) const { store->destroy(cell); }
+  };
+  using Owned = std::unique_ptr<Cell, Release>;
+
+  CellStore() = default;
+  CellStore(const CellStore&) = delete;
+  CellStore& operator=(const CellStore&) = delete;
+
+  // The store must outlive every cell it makes.
+  Owned create(CellKey key, double originX, double originY);
+
+ private:
+  void destroy(Cell* cell);
+
+  static constexpr std::size_t kBlockCells = kLargeBlockBytes / sizeof(Cell);
+
+  std::vector<LargeBlock> blocks_;
+  std::size_t usedInLastBlock_ = kBlockCells;
+  std::vector<Cell*> free_;
+};
+
+// The cells of a network in creation order.
+using CellList = std::vector<CellStore::Owned>;
+
+}  // namespace vendrel

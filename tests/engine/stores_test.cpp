@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "engine/cell_store.h"
+#include "engine/node_store.h"
+
+namespace vendrel {
+namespace {
+
+// Enough records to fill several blocks of either store.
+constexpr int kMany = 40000;
+
+TEST(NodeStoreTest, KeepsEveryRecordInPlaceAcrossBlocksAndReusesTheLastFreed) {
+  NodeStore store;
+  std::vector<Node*> made;
+  for (int i = 0; i < kMany; ++i) made.push_back(store.create(Node(i, -i, 0, 0, 0, 0, 8, i % 25)));
+  EXPECT_EQ(store.liveCount(), static_cast<std::size_t>(kMany));
+  EXPECT_EQ(std::set<Node*>(made.begin(), made.end()).size(), made.size());
+  for (int i = 0; i < kMany; ++i) {
+    ASSERT_EQ(made[i]->x, i);
+    ASSERT_EQ(made[i]->y, -i);
+    ASSERT_EQ(made[i]->kind, i % 25);
+  }
+  store.destroy(made[7]);
+  store.destroy(made[30000]);
+  EXPECT_EQ(store.create(Node(1, 2, 0, 0, 0, 0, 8, 3)), made[30000]);
+  Node* again = store.create(Node(4, 5, 0, 0, 0, 0, 8, 6));
+  EXPECT_EQ(again, made[7]);
+  EXPECT_EQ(again->x, 4);
+  EXPECT_EQ(store.liveCount(), static_cast<std::size_t>(kMany));
+}
+
+TEST(CellStoreTest, CellsGoBackToTheStoreAndComeBackClean) {
+  CellStore store;
+  CellList cells;
+  for (int i = 0; i < kMany; ++i) cells.push_back(store.create({i, -i}, i * 32.0, -i * 32.0));
+  std::set<Cell*> distinct;
+  for (const auto& cell : cells) distinct.insert(cell.get());
+  EXPECT_EQ(distinct.size(), cells.size());
+  EXPECT_EQ(cells[kMany - 1]->key, (CellKey{kMany - 1, 1 - kMany}));
+
+  Node node;
+  cells[12345]->append(&node);
+  Cell* freed = cells[12345].get();
+  cells[12345].reset();
+  CellStore::Owned reused = store.create({-1, -2}, -32, -64);
+  EXPECT_EQ(reused.get(), freed);
+  EXPECT_EQ(reused->key, (CellKey{-1, -2}));
+  EXPECT_TRUE(reused->nodes.empty());
+  EXPECT_EQ(reused->neighbours[4], nullptr);
+}
+
+}  // namespace
+}  // namespace vendrel
