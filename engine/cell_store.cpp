@@ -16,12 +16,7 @@ CellStore::Owned CellStore::create(CellKey key, double originX, double originY) 
     free_.pop_back();
     ASAN_UNPOISON_MEMORY_REGION(slot, sizeof(Cell));
   } else {
-    if (usedInLastBlock_ == kBlockCells) {
-      // Huge pages from the second block on, as for nodes.
-      blocks_.push_back(allocateLargeBlock(!blocks_.empty()));
-      usedInLastBlock_ = 0;
-    }
-    slot = blocks_.back().get() + usedInLastBlock_++ * sizeof(Cell);
+    slot = blocks_.nextRecord();
   }
   return Owned(new (slot) Cell(key, originX, originY), Release{this});
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Storage for the cells of one network, in large blocks like the nodes: a
+// Storage for the cells of one network, in blocks like the nodes: a
 // cell is visited in every pass, and cells made one after another (as a
 // file is read, row after row) lie next to each other in memory. Freed
 // records are reused last-freed first. Cells are owned through CellStore::Owned,
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/cell.h"
-#include "engine/large_block.h"
+#include "engine/store_blocks.h"
 
 namespace vendrel {
 
@@ -32,10 +32,7 @@ class CellStore {
  private:
   void destroy(Cell* cell);
 
-  static constexpr std::size_t kBlockCells = kLargeBlockBytes / sizeof(Cell);
-
-  std::vector<LargeBlock> blocks_;
-  std::size_t usedInLastBlock_ = kBlockCells;
+  BlockList blocks_{sizeof(Cell)};
   std::vector<Cell*> free_;
 };
 

@@ -19,13 +19,7 @@ Node* NodeStore::create(const Node& value) {
     ++live_;
     return slot;
   }
-  if (usedInLastBlock_ == kBlockNodes) {
-    // Huge pages from the second block on: a network that fits in one block
-    // is small enough to leave to ordinary pages.
-    blocks_.push_back(allocateLargeBlock(!blocks_.empty()));
-    usedInLastBlock_ = 0;
-  }
-  Node* slot = new (blocks_.back().get() + usedInLastBlock_++ * sizeof(Node)) Node(value);
+  Node* slot = new (blocks_.nextRecord()) Node(value);
   ++live_;
   return slot;
 }

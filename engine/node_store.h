@@ -1,7 +1,7 @@
 #pragma once
 // Storage for the nodes of one network.
 //
-// Nodes live in large fixed-size blocks, so their addresses never change
+// Nodes live in blocks that never move, so their addresses never change
 // while they exist (links and cell slots hold plain pointers), and nodes made
 // one after another (as a file is read) lie next to each other in memory.
 // Freed records are reused last-freed first.
@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/large_block.h"
 #include "engine/node.h"
+#include "engine/store_blocks.h"
 
 namespace vendrel {
 
@@ -29,10 +29,7 @@ class NodeStore {
  private:
   // Records are never destroyed one by one: the blocks are simply freed.
   static_assert(std::is_trivially_destructible_v<Node>);
-  static constexpr std::size_t kBlockNodes = kLargeBlockBytes / sizeof(Node);
-
-  std::vector<LargeBlock> blocks_;
-  std::size_t usedInLastBlock_ = kBlockNodes;
+  BlockList blocks_{sizeof(Node)};
   std::vector<Node*> free_;
   std::size_t live_ = 0;
 };

@@ -1,0 +1,49 @@
+#pragma once
+// Memory for the stores that grow with a network (nodes, cells), taken in
+// blocks that double from 64 KiB up to 2 MiB, so that a small network takes
+// little more than it needs. Blocks of 2 MiB are aligned to 2 MiB and, where
+// the kernel offers it, backed by one huge page each: a walk over a million
+// nodes then needs one address translation per 2 MiB instead of one per
+// 4 KiB, and misses far less in the translation cache.
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace vendrel {
+
+struct FreeStoreBlock {
+  void operator()(std::byte* block) const;
+};
+using StoreBlock = std::unique_ptr<std::byte[], FreeStoreBlock>;
+
+inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+
+// The size of a store's block number n (0 for the first).
+constexpr std::size_t storeBlockBytes(std::size_t n) {
+  constexpr std::size_t kFirst = std::size_t{64} << 10;
+  return n >= 5 ? kHugePageBytes : kFirst << n;
+}
+
+// A block of `bytes` (one of storeBlockBytes). Throws std::bad_alloc when
+// memory is out, as new does.
+StoreBlock allocateStoreBlock(std::size_t bytes);
+
+// Memory for records of one size, handed out one after another from such
+// blocks; it stays where it is until the list goes.
+class BlockList {
+ public:
+  explicit BlockList(std::size_t recordBytes) : recordBytes_(recordBytes) {}
+
+  // Room for one more record (suitably aligned for any record type whose
+  // alignment divides both the record size and that of std::max_align_t).
+  std::byte* nextRecord();
+
+ private:
+  std::size_t recordBytes_;
+  std::vector<StoreBlock> blocks_;
+  std::size_t usedInLast_ = 0;
+  std::size_t fitInLast_ = 0;
+};
+
+}  // namespace vendrel
