@@ -80,8 +80,9 @@ class Cell {
   // Contacts of each node, in slot order, with the nodes after it in this
   // cell and every node of the four forward neighbours; then its link forces.
   void applyContacts();
-  // The same, with the caller's buffers.
-  void applyContacts(ContactBlock& block);
+  // The same, with the caller's buffers; `dampLater` marks every node of
+  // the cell dampDue.
+  void applyContacts(ContactBlock& block, bool dampLater = false);
 
  private:
   // Hands the node in `slot` on to neighbour k, making that cell if need be.

@@ -136,7 +136,7 @@ void Cell::applyContacts() {
   applyContacts(block);
 }
 
-void Cell::applyContacts(ContactBlock& block) {
+void Cell::applyContacts(ContactBlock& block, bool dampLater) {
   if (nodes.empty()) return;
   // Contacts change velocities only: the gathered centres and sizes hold
   // for the whole loop.
@@ -150,6 +150,7 @@ void Cell::applyContacts(ContactBlock& block) {
     const std::size_t near = nearIndices(block, p, s + 1, block.near.data());
     for (std::size_t i = 0; i < near; ++i) contact(p, *block.nodes[block.near[i]]);
     p.linkForces();
+    p.dampDue = dampLater ? 1 : 0;
   }
 }
 

@@ -4,10 +4,16 @@ namespace vendrel {
 
 void Network::iterate() {
   movePass();
-  forcePass();
+  // On one thread, damping each node just before the logic pass first
+  // changes or reads it saves a walk over every node: damping changes a
+  // node's own velocity and spin alone, the steps read no velocity or spin,
+  // and the force pass has given every impulse by then.
+  forcePass(true);
   logicPass();
   latchPass();
 }
+
+void Network::forcePass() { forcePass(false); }
 
 void Network::movePass() {
   partsCurrent_ = false;
@@ -54,7 +60,7 @@ void Network::moveShared(WorkerPool& pool) {
   for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) cells_[i]->rehome(*this);
 }
 
-void Network::forcePass() {
+void Network::forcePass(bool dampLater) {
   if (WorkerPool* pool = workers()) {
     // Nodes stay in their cells until the logic pass ends: its steps and
     // the latch pass share these parts.
@@ -65,9 +71,9 @@ void Network::forcePass() {
     forEachNode(*pool, parts_, cells_, [](Node& node) { node.damp(); });
     return;
   }
-  for (const auto& cell : cells_) cell->applyContacts(contactBlock_);
+  for (const auto& cell : cells_) cell->applyContacts(contactBlock_, dampLater);
   // Damping comes after every impulse of every cell.
-  forEachNodeIn(cells_, 0, cells_.size(), [](Node& node) { node.damp(); });
+  if (!dampLater) forEachNodeIn(cells_, 0, cells_.size(), [](Node& node) { node.damp(); });
 }
 
 void Network::logicPass() {
@@ -88,7 +94,10 @@ void Network::logicPass() {
       Cell& cell = *cells_[i];
       if (cell.nodes.empty()) continue;
       scanner_.startCell(cell);
-      for (Node* node : cell.nodes) node->step(*this, cell, scanner_, ScannedPorts{});
+      for (Node* node : cell.nodes) {
+        node->dampIfDue();
+        node->step(*this, cell, scanner_, ScannedPorts{});
+      }
     }
   }
   placePending();
@@ -102,7 +111,10 @@ void Network::stepPart(std::size_t part) {
     Cell& cell = *partCells_[i];
     if (cell.nodes.empty()) continue;
     scanner_.startCell(cell);
-    for (Node* node : cell.nodes) node->step(*this, cell, scanner_, prescan_.at(position++));
+    for (Node* node : cell.nodes) {
+      node->dampIfDue();
+      node->step(*this, cell, scanner_, prescan_.at(position++));
+    }
   }
 }
 

@@ -89,6 +89,9 @@ class Network {
   void latchPass();
 
  private:
+  // forcePass(), leaving the damping to the logic pass on one thread
+  // (dampLater; several threads damp in a walk of their own).
+  void forcePass(bool dampLater);
   // The pool for this iteration, or null to work on the calling thread alone.
   WorkerPool* workers();
   void moveShared(WorkerPool& pool);

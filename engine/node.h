@@ -61,6 +61,10 @@ class Node {
   // (Cell::moveNodes, then Cell::handOnLeavers): the index of the
   // neighbouring cell in Cell::neighbours, 4 (its own cell) when it stays.
   std::int8_t refileTo = 4;
+  // Set when the damping of this iteration's force pass is left to the
+  // logic pass (Network::iterate): done before the node's step or before a
+  // kick from another step, whichever comes first.
+  std::uint8_t dampDue = 0;
   double x = 0;
   double y = 0;
   double angle = 0;
@@ -129,6 +133,13 @@ class Node {
 
   // Damps velocity and spin by 0.9 (force pass, after all impulses).
   void damp();
+  // damp() if dampDue is set, clearing it.
+  void dampIfDue() {
+    if (dampDue != 0) {
+      dampDue = 0;
+      damp();
+    }
+  }
 
   // Replaces the kind (clearing the signals if it changes) and turns the node
   // by quarter turns to within pi/4 of quarterTurns * pi/2, moving its links

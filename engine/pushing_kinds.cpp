@@ -19,6 +19,8 @@ void kickAhead(const StepContext& c, double heading) {
   Node& n = c.node;
   Node* target = probe(c.network, c.cell, aheadPoint(n), n.size, n);
   if (target == nullptr) return;
+  // The target's damping comes first, if its own step has not done it.
+  target->dampIfDue();
   target->vx += kPushImpulse * std::sin(heading);
   target->vy += kPushImpulse * std::cos(heading);
 }
