@@ -53,39 +53,52 @@ void iteration(benchmark::State& state, NetworkFamily family, unsigned threads) 
   LoadedNetwork& loaded = sharedNetwork(family, size);
   Network& network = *loaded.network;
   network.setThreads(threads);
+  // Every other iteration is timed whole, as iterate() runs it (on one
+  // thread it damps in the logic pass rather than in a walk of its own);
+  // the others call the passes one by one to time each. Both give the same
+  // bits, so the network runs on just the same.
+  Stamp whole{};
   Stamp passes[4] = {};
-  double nodeIterations = 0;
+  double wholeNodeIterations = 0;
+  double passNodeIterations = 0;
+  bool timeWhole = true;
   for (auto _ : state) {
-    nodeIterations += static_cast<double>(network.nodeCount());
-    Stamp t[5];
-    t[0] = now();
-    network.movePass();
-    t[1] = now();
-    network.forcePass();
-    t[2] = now();
-    network.logicPass();
-    t[3] = now();
-    network.latchPass();
-    t[4] = now();
-    for (int i = 0; i < 4; ++i) {
-      passes[i].wall += t[i + 1].wall - t[i].wall;
-      passes[i].cpu += t[i + 1].cpu - t[i].cpu;
+    const auto nodes = static_cast<double>(network.nodeCount());
+    if (timeWhole) {
+      const Stamp start = now();
+      network.iterate();
+      const Stamp end = now();
+      whole.wall += end.wall - start.wall;
+      whole.cpu += end.cpu - start.cpu;
+      wholeNodeIterations += nodes;
+    } else {
+      Stamp t[5];
+      t[0] = now();
+      network.movePass();
+      t[1] = now();
+      network.forcePass();
+      t[2] = now();
+      network.logicPass();
+      t[3] = now();
+      network.latchPass();
+      t[4] = now();
+      for (int i = 0; i < 4; ++i) {
+        passes[i].wall += t[i + 1].wall - t[i].wall;
+        passes[i].cpu += t[i + 1].cpu - t[i].cpu;
+      }
+      passNodeIterations += nodes;
     }
-  }
-  Stamp total{};
-  for (const Stamp& pass : passes) {
-    total.wall += pass.wall;
-    total.cpu += pass.cpu;
+    timeWhole = !timeWhole;
   }
   const char* names[4] = {"move", "force", "logic", "latch"};
-  for (int i = 0; i < 4; ++i) {
-    state.counters[std::string(names[i]) + "_ns"] = passes[i].wall / nodeIterations;
-    state.counters[std::string(names[i]) + "_cpu"] = passes[i].cpu / nodeIterations;
+  for (int i = 0; i < 4 && passNodeIterations > 0; ++i) {
+    state.counters[std::string(names[i]) + "_ns"] = passes[i].wall / passNodeIterations;
+    state.counters[std::string(names[i]) + "_cpu"] = passes[i].cpu / passNodeIterations;
   }
-  state.counters["ns_node_iter"] = total.wall / nodeIterations;
-  state.counters["cpu_node_iter"] = total.cpu / nodeIterations;
+  state.counters["ns_node_iter"] = whole.wall / wholeNodeIterations;
+  state.counters["cpu_node_iter"] = whole.cpu / wholeNodeIterations;
   state.counters["floor_ns"] = floor;
-  state.counters["x_floor"] = total.wall / nodeIterations / floor;
+  state.counters["x_floor"] = whole.wall / wholeNodeIterations / floor;
   state.counters["bytes_node"] = loaded.bytesPerNode;
   state.counters["nodes"] = static_cast<double>(network.nodeCount());
 }
