@@ -54,12 +54,7 @@ TEST(Extremes, EnormousValuesStayFinite) {
          place(net, kIns, 3, 3, 0, kHuge);
        }},
       {"linked nodes at opposite ends of the plane",
-       [](Network& net) {
-         Node* a = place(net, kIns, kHuge, kHuge, 1.0, kHuge);
-         Node* b = place(net, kIns, -kHuge, -kHuge, 2.0, kHuge);
-         a->links[0] = {b, 2};
-         b->links[2] = {a, 0};
-       }},
+       [](Network& net) { test::placeLinkedAtOppositeEndsOfThePlane(net); }},
       {"headings, spins and velocities as large as a dump may hold",
        [](Network& net) {
          Node* a = place(net, kIns, kHuge, 0);

@@ -173,12 +173,7 @@ TEST(Threads, PushesAtTheEdgesOfTheDoublesAreTheSameOnAnyNumberOfThreads) {
          place(net, kIns, 3, 3, 0, kHuge);
        }},
       {"linked nodes at opposite ends of the plane",
-       [](Network& net) {
-         Node* a = place(net, kIns, kHuge, kHuge, 1.0, kHuge);
-         Node* b = place(net, kIns, -kHuge, -kHuge, 2.0, kHuge);
-         a->links[0] = {b, 2};
-         b->links[2] = {a, 0};
-       }},
+       [](Network& net) { test::placeLinkedAtOppositeEndsOfThePlane(net); }},
       {"nodes that are not numbers, linked to and overlapping ordinary ones",
        [nan](Network& net) {
          const double odd[][3] = {{nan, 0, 8}, {0, nan, 8}, {0, 0, nan}};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/node_kind.h"
+
 namespace vendrel::test {
 
 Node* place(Network& network, std::int32_t kind, double x, double y, double angle, double size) {
@@ -26,6 +28,14 @@ void expectLinksSymmetric(const Network& network) {
       EXPECT_EQ(back.partnerPort, port);
     }
   }
+}
+
+void placeLinkedAtOppositeEndsOfThePlane(Network& network) {
+  constexpr double kHuge = 1e308;
+  Node* a = place(network, kIns, kHuge, kHuge, 1.0, kHuge);
+  Node* b = place(network, kIns, -kHuge, -kHuge, 2.0, kHuge);
+  a->links[0] = {b, 2};
+  b->links[2] = {a, 0};
 }
 
 }  // namespace vendrel::test

@@ -12,6 +12,11 @@ namespace vendrel::test {
 Node* place(Network& network, std::int32_t kind, double x, double y, double angle = 0.0,
             double size = 8.0);
 
+// Two nodes of the largest finite size at (d, d) and (-d, -d), d = 1e308,
+// linked port 0 to port 2 by hand (their facing ports would not be found):
+// every difference between them overflows.
+void placeLinkedAtOppositeEndsOfThePlane(Network& network);
+
 // Every node in walking order: cells in list order, slots in order.
 std::vector<Node*> nodesInWalkOrder(const Network& network);
 
