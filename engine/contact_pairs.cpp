@@ -6,7 +6,7 @@
 
 namespace vendrel {
 
-void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPool& pool) {
+void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater) {
   if (blocks_.size() < pool.threads()) blocks_.resize(pool.threads());
   computedLists_.resize(parts.count());
   computed_.start(parts.count());
@@ -14,7 +14,7 @@ void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPo
   partsAhead_ = kPartsAheadPerThread * pool.threads();
   auto compute = [&](std::size_t part, unsigned thread) {
     PartPushes& lists = takeLists(part);
-    computePart(cells, parts, part, blocks_[thread], lists);
+    computePart(cells, parts, part, blocks_[thread], lists, dampLater ? 1 : 0);
     computedLists_[part] = &lists;
     computed_.computed(part, [&](std::size_t next) {
       applyPart(cells, parts, next, *computedLists_[next]);
@@ -48,7 +48,8 @@ void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
 }
 
 void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
-                               std::size_t part, ContactBlock& block, PartPushes& out) {
+                               std::size_t part, ContactBlock& block, PartPushes& out,
+                               std::uint8_t dampDue) {
   std::vector<Push>& pushes = out.pushes;
   pushes.clear();
   out.ends.clear();
@@ -72,6 +73,7 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
       }
       out.ends.push_back(static_cast<std::uint32_t>(pushes.size()));
       p.linkTurns();
+      p.dampDue = dampDue;
     }
   }
 }

@@ -35,8 +35,9 @@ class WorkerPool;
 class ContactPairs {
  public:
   // The contacts and link forces of every node of `cells`, split into
-  // `parts` just before.
-  void apply(const CellList& cells, const CellParts& parts, WorkerPool& pool);
+  // `parts` just before. With `dampLater`, every node is marked for the
+  // damping that the logic pass then does (Node::dampDue).
+  void apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater = false);
 
  private:
   // A push on `target` from the node whose run holds it, which receives the
@@ -54,7 +55,7 @@ class ContactPairs {
   };
 
   void computePart(const CellList& cells, const CellParts& parts, std::size_t part,
-                   ContactBlock& block, PartPushes& out);
+                   ContactBlock& block, PartPushes& out, std::uint8_t dampDue);
   static void applyPart(const CellList& cells, const CellParts& parts, std::size_t part,
                         const PartPushes& in);
   // Lists for `part`, once it is near enough to the next part to apply.

@@ -4,10 +4,11 @@ namespace vendrel {
 
 void Network::iterate() {
   movePass();
-  // On one thread, damping each node just before the logic pass first
-  // changes or reads it saves a walk over every node: damping changes a
-  // node's own velocity and spin alone, the steps read no velocity or spin,
-  // and the force pass has given every impulse by then.
+  // Damping each node just before the logic pass first changes or reads it
+  // saves a walk over every node: damping changes a node's own velocity and
+  // spin alone, the steps read no velocity or spin, and the force pass has
+  // given every impulse by then. On several threads the steps still run one
+  // at a time, in order, so the damping stays in that order.
   forcePass(true);
   logicPass();
   latchPass();
@@ -66,9 +67,9 @@ void Network::forcePass(bool dampLater) {
     // the latch pass share these parts.
     splitCells();
     partsCurrent_ = true;
-    contactPairs_.apply(cells_, parts_, *pool);
+    contactPairs_.apply(cells_, parts_, *pool, dampLater);
     // Damping comes after every impulse of every cell.
-    forEachNode(*pool, parts_, cells_, [](Node& node) { node.damp(); });
+    if (!dampLater) forEachNode(*pool, parts_, cells_, [](Node& node) { node.damp(); });
     return;
   }
   for (const auto& cell : cells_) cell->applyContacts(contactBlock_, dampLater);

@@ -105,25 +105,29 @@ TEST_P(Golden, LargerNetworksGiveThePinnedBits) {
   }
 }
 
-// iterate() on one thread leaves each node's damping to the logic pass, just
-// before the node is first kicked or stepped; the passes called one by one
-// damp in the force pass, as a walk of their own. Both give the same bits.
+// iterate() leaves each node's damping to the logic pass, just before the
+// node is first kicked or stepped; the passes called one by one damp in the
+// force pass, as a walk of their own. Both give the same bits.
 TEST_P(Golden, IterationEqualsItsPassesOneByOne) {
   const std::string script = generatedNetwork(GetParam(), 600, 3);
   test::TempDir dir;
   const std::string path = dir.write("net.inp", script);
-  Network whole;
-  Network passes;
-  ASSERT_TRUE(readInputFile(path, whole).complete());
-  ASSERT_TRUE(readInputFile(path, passes).complete());
-  for (int i = 0; i < 300; ++i) {
-    whole.iterate();
-    passes.movePass();
-    passes.forcePass();
-    passes.logicPass();
-    passes.latchPass();
+  for (const unsigned threads : kThreadCounts) {
+    Network whole;
+    Network passes;
+    whole.setThreads(threads, 0);
+    passes.setThreads(threads, 0);
+    ASSERT_TRUE(readInputFile(path, whole).complete());
+    ASSERT_TRUE(readInputFile(path, passes).complete());
+    for (int i = 0; i < 300; ++i) {
+      whole.iterate();
+      passes.movePass();
+      passes.forcePass();
+      passes.logicPass();
+      passes.latchPass();
+    }
+    EXPECT_TRUE(test::exactState(whole) == test::exactState(passes)) << threads << " threads";
   }
-  EXPECT_TRUE(test::exactState(whole) == test::exactState(passes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, Golden, ::testing::ValuesIn(kNetworkFamilies),
