@@ -16,6 +16,7 @@
 #include "engine/network.h"
 #include "engine/node.h"
 #include "engine/port_scanner.h"
+#include "engine/probes.h"
 
 namespace vendrel {
 
@@ -34,6 +35,11 @@ struct StepContext {
     // A port linked when the scans ran, and unlinked since, was not scanned.
     if ((scanned.ports >> p & 1U) != 0) return scanned.value[p];
     return scanner->scan(port);
+  }
+  // The node nearest `point` strictly within `radius`, this node excluded
+  // (probe()).
+  Node* probe(ProbePoint point, double radius) const {
+    return vendrel::probe(network, cell, point, radius, node, scanner);
   }
 };
 

@@ -32,7 +32,7 @@ bool isFinitePoint(ProbePoint p) { return std::isfinite(p.x) && std::isfinite(p.
 
 void detect(const StepContext& c) {
   Node& n = c.node;
-  const Node* d = probe(c.network, c.cell, aheadPoint(n), n.size, n);
+  const Node* d = c.probe(aheadPoint(n), n.size);
   // A dump may hold any kind code, so the sum wraps rather than overflows.
   n.nextSignal[2] = d == nullptr ? 0 : wrapAdd(wrapMultiply(4, d->kind), headingQuadrant(d->angle) + 1);
 }
@@ -46,7 +46,7 @@ void creator(const StepContext& c) {
   // nothing: the new node would have no position.
   if (!isFinitePoint(spot)) return;
   // Never make a node within twice its size of another node's centre.
-  if (probe(c.network, c.cell, spot, kCreatorClearance * n.size, n) != nullptr) return;
+  if (c.probe(spot, kCreatorClearance * n.size) != nullptr) return;
   const std::int32_t quarterTurns = (code - 1) % 4;
   const std::int32_t kind = (code - 1) / 4;
   c.network.queueNode(Node(spot.x, spot.y, n.angle + quarterTurns * kHalfPi, 0, 0, 0, n.size, kind));

@@ -17,7 +17,7 @@ constexpr double kFuseReach = 1.5;  // probe radius, in sizes
 enum class Side { Right, Left };
 
 Node* probeNear(const StepContext& c, ProbePoint point) {
-  return probe(c.network, c.cell, point, kFuseReach * c.node.size, c.node);
+  return c.probe(point, kFuseReach * c.node.size);
 }
 
 ProbePoint diagonal(const Node& n, Side side) {

@@ -103,7 +103,7 @@ void PortScanner::gatherBlock() {
   std::size_t i = 0;
   for (const Cell* cell : block) {
     if (cell == nullptr) continue;
-    for (const Node* node : cell->nodes) {
+    for (Node* node : cell->nodes) {
       blockX_[i] = node->x;
       blockY_[i] = node->y;
       blockReach_[i] = candidateReach(*node);
@@ -197,6 +197,24 @@ std::int32_t PortScanner::scan(int port) {
     }
   }
   return value;
+}
+
+Node* PortScanner::nearest(double x, double y, double radius, const Node* exclude) {
+  if (!blockReady_) gatherBlock();
+  // Cell::nearestNode's arithmetic, in its order: the block holds the same
+  // cells' nodes in the same order, and the same doubles.
+  double best = radius * radius;
+  Node* result = nullptr;
+  const double* xs = blockX_.data();
+  const double* ys = blockY_.data();
+  for (std::size_t i = 0; i < blockCount_; ++i) {
+    const double d2 = (x - xs[i]) * (x - xs[i]) + (y - ys[i]) * (y - ys[i]);
+    if (d2 < best && blockNodes_[i] != exclude) {
+      result = blockNodes_[i];
+      best = d2;
+    }
+  }
+  return result;
 }
 
 }  // namespace vendrel

@@ -34,6 +34,10 @@ class PortScanner {
   // What node.input(port, ...) gives for an unlinked port of the current node.
   std::int32_t scan(int port);
 
+  // What the current cell's nearestNode(x, y, radius, exclude) gives: the
+  // same search, over the gathered block rather than through the cells.
+  Node* nearest(double x, double y, double radius, const Node* exclude);
+
  private:
   void gatherBlock();
   void chooseCandidates();
@@ -49,7 +53,7 @@ class PortScanner {
   std::vector<double> blockX_;
   std::vector<double> blockY_;
   std::vector<double> blockReach_;
-  std::vector<const Node*> blockNodes_;
+  std::vector<Node*> blockNodes_;
   std::size_t blockCount_ = 0;
   // The current node's candidates: their places in the block, in order.
   std::vector<std::uint32_t> candidates_;

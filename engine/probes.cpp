@@ -5,6 +5,7 @@
 #include "engine/geometry.h"
 #include "engine/network.h"
 #include "engine/node.h"
+#include "engine/port_scanner.h"
 
 namespace vendrel {
 
@@ -26,9 +27,12 @@ ProbePoint rightDiagonalPoint(const Node& node) { return diagonalPoint(node, nod
 
 ProbePoint leftDiagonalPoint(const Node& node) { return diagonalPoint(node, node.angle - kQuarterPi); }
 
-Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const Node& self) {
+Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const Node& self,
+            PortScanner* scanner) {
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
-  return network.nodeNear(home, point.x, point.y, radius, &self);
+  Cell* cell = network.cellNear(home, point.x, point.y);
+  if (cell == &home && scanner != nullptr) return scanner->nearest(point.x, point.y, radius, &self);
+  return cell->nearestNode(point.x, point.y, radius, &self);
 }
 
 }  // namespace vendrel

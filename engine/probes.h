@@ -12,6 +12,7 @@ namespace vendrel {
 class Cell;
 class Network;
 class Node;
+class PortScanner;
 
 struct ProbePoint {
   double x = 0;
@@ -25,7 +26,10 @@ ProbePoint leftDiagonalPoint(const Node& node);
 // The node nearest `point` strictly within `radius`, `self` excluded, or null.
 // Like any lookup it creates (and keeps alive) the cell under the point. A
 // point beyond the finite plane (a node so large that its probe overflows)
-// finds nothing and creates no cell. `home` is the cell that holds `self`.
-Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const Node& self);
+// finds nothing and creates no cell. `home` is the cell that holds `self`;
+// `scanner`, if given, has been started on `home`, and a point in `home`
+// itself is searched over its gathered block (the same search, faster).
+Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const Node& self,
+            PortScanner* scanner = nullptr);
 
 }  // namespace vendrel

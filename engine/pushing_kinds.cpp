@@ -17,7 +17,7 @@ constexpr double kPushImpulse = 0.5;
 void kickAhead(const StepContext& c, double heading) {
   if (c.in(2) == 0) return;
   Node& n = c.node;
-  Node* target = probe(c.network, c.cell, aheadPoint(n), n.size, n);
+  Node* target = c.probe(aheadPoint(n), n.size);
   if (target == nullptr) return;
   // The target's damping comes first, if its own step has not done it.
   target->dampIfDue();
