@@ -11,7 +11,7 @@ void Network::iterate() {
   // at a time, in order, so the damping stays in that order.
   forcePass(true);
   logicPass();
-  latchPass();
+  latchChanged();
 }
 
 void Network::forcePass() { forcePass(false); }
@@ -78,6 +78,7 @@ void Network::forcePass(bool dampLater) {
 }
 
 void Network::logicPass() {
+  changedSignals_.clear();
   if (WorkerPool* pool = workers()) {
     // The unlinked inputs are scanned by all threads, and the steps follow,
     // in order, on one thread at a time. Probes may make cells as the steps
@@ -95,10 +96,7 @@ void Network::logicPass() {
       Cell& cell = *cells_[i];
       if (cell.nodes.empty()) continue;
       scanner_.startCell(cell);
-      for (Node* node : cell.nodes) {
-        node->dampIfDue();
-        node->step(*this, cell, scanner_, ScannedPorts{});
-      }
+      for (Node* node : cell.nodes) stepNode(*node, cell, ScannedPorts{});
     }
   }
   placePending();
@@ -112,14 +110,28 @@ void Network::stepPart(std::size_t part) {
     Cell& cell = *partCells_[i];
     if (cell.nodes.empty()) continue;
     scanner_.startCell(cell);
-    for (Node* node : cell.nodes) {
-      node->dampIfDue();
-      node->step(*this, cell, scanner_, prescan_.at(position++));
-    }
+    for (Node* node : cell.nodes) stepNode(*node, cell, prescan_.at(position++));
   }
 }
 
+void Network::stepNode(Node& node, Cell& cell, ScannedPorts scanned) {
+  node.dampIfDue();
+  node.step(*this, cell, scanner_, scanned);
+  // Every node in a cell steps once in the pass, and only its own step
+  // writes its next signals (new nodes are latched as they are placed), so
+  // these are all the nodes that the latch changes.
+  if (node.nextSignal != node.signal) changedSignals_.push_back(&node);
+}
+
+void Network::latchChanged() {
+  for (Node* node : changedSignals_) node->latch();
+  changedSignals_.clear();
+  partsCurrent_ = false;
+  ++iteration;
+}
+
 void Network::latchPass() {
+  changedSignals_.clear();
   if (WorkerPool* pool = workers()) {
     if (!partsCurrent_) splitCells();
     forEachNode(*pool, parts_, cells_, [](Node& node) { node.latch(); });

@@ -140,6 +140,8 @@ void Network::placePending() {
     if (hit) {
       destroyNode(q);
     } else {
+      // Latched now rather than with the others: it has taken no step.
+      q->latch();
       cellAt(q->x, q->y, true)->append(q);
     }
   }

@@ -86,6 +86,8 @@ class Network {
   void movePass();
   void forcePass();
   void logicPass();
+  // Latches every node. iterate() latches only the nodes whose signals the
+  // logic pass changed, which is the same.
   void latchPass();
 
  private:
@@ -98,6 +100,10 @@ class Network {
   void splitCells();
   // The steps of one part of the logic pass (several threads).
   void stepPart(std::size_t part);
+  // Steps one node of `cell` and notes it if its signals are to change.
+  void stepNode(Node& node, Cell& cell, ScannedPorts scanned);
+  // Latches the nodes noted by the last logic pass.
+  void latchChanged();
 
   NodeStore store_;
   // Before the cells, which hand themselves back to it as they go.
@@ -105,6 +111,10 @@ class Network {
   CellList cells_;
   CellIndex cellIndex_;
   std::vector<Node*> pending_;
+  // The nodes whose next signals differ from their signals after their
+  // steps: few, as most signals hold from one iteration to the next, so the
+  // latch need not walk every node.
+  std::vector<Node*> changedSignals_;
   // Kept between passes for their buffers.
   PortScanner scanner_;
   ContactBlock contactBlock_;

@@ -74,6 +74,22 @@ TEST(Iteration, SetOutputShowsOnlyOnKindsThatDoNotWritePortZero) {
   EXPECT_EQ(ins->signal[0], 5);
 }
 
+// The latch of iterate() takes only the nodes whose signals their steps
+// left changed; one left changed by a logic pass called on its own, and
+// destroyed before the next iteration, is not among them.
+TEST(Iteration, ANodeDestroyedAfterALogicPassOnItsOwnIsNotLatchedLater) {
+  Network net;
+  Node* ins = place(net, kIns, 0, 0);
+  Node* kept = place(net, kIns, 100, 0);
+  ins->setOutput(5);
+  kept->setOutput(7);
+  net.logicPass();
+  net.removeInRect(-10, -10, 10, 10);
+  net.iterate();
+  EXPECT_EQ(net.nodeCount(), 1u);
+  EXPECT_EQ(kept->signal[0], 7);
+}
+
 TEST(Iteration, TheSweepRunsInTheMovePassOfEveryHundredthIteration) {
   Network net;
   place(net, kIns, 0, 0);
