@@ -120,7 +120,7 @@ void Network::stepNode(Node& node, Cell& cell, ScannedPorts scanned) {
   // Every node in a cell steps once in the pass, and only its own step
   // writes its next signals (new nodes are latched as they are placed), so
   // these are all the nodes that the latch changes.
-  if (node.nextSignal != node.signal) changedSignals_.push_back(&node);
+  if (node.latchChanges()) changedSignals_.push_back(&node);
 }
 
 void Network::latchChanged() {

@@ -109,6 +109,11 @@ class Node {
 
   // Publishes the values computed in the logic pass.
   void latch() { signal = nextSignal; }
+  // Whether latch() would change anything (without a call to memcmp).
+  bool latchChanges() const {
+    return ((nextSignal[0] ^ signal[0]) | (nextSignal[1] ^ signal[1]) | (nextSignal[2] ^ signal[2]) |
+            (nextSignal[3] ^ signal[3])) != 0;
+  }
 
   // The signal arriving at `port`, from the values latched in the previous
   // iteration: the partner's port if linked, else the nearest port point of
