@@ -53,7 +53,9 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
   std::vector<Push>& pushes = out.pushes;
   pushes.clear();
   out.ends.clear();
-  for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
+  const std::size_t end = parts.endCell(part);
+  for (std::size_t i = parts.firstCell(part); i < end; ++i) {
+    if (i + 1 < end) cells[i + 1]->prefetchLeadingNeighbour();
     const Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
     gatherContactBlock(cell, block);

@@ -34,7 +34,9 @@ void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& pa
                             unsigned thread) {
   PortScanner& scanner = scanners_[thread];
   std::size_t position = parts.firstPosition(part);
-  for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
+  const std::size_t end = parts.endCell(part);
+  for (std::size_t i = parts.firstCell(part); i < end; ++i) {
+    if (i + 1 < end) cells[i + 1]->prefetchLeadingNeighbour();
     const Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
     scanner.startCell(cell);

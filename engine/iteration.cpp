@@ -72,7 +72,10 @@ void Network::forcePass(bool dampLater) {
     if (!dampLater) forEachNode(*pool, parts_, cells_, [](Node& node) { node.damp(); });
     return;
   }
-  for (const auto& cell : cells_) cell->applyContacts(contactBlock_, dampLater);
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (i + 1 < cells_.size()) cells_[i + 1]->prefetchLeadingNeighbour();
+    cells_[i]->applyContacts(contactBlock_, dampLater);
+  }
   // Damping comes after every impulse of every cell.
   if (!dampLater) forEachNodeIn(cells_, 0, cells_.size(), [](Node& node) { node.damp(); });
 }
@@ -93,6 +96,7 @@ void Network::logicPass() {
     // Probes may create cells as the pass runs (appended, empty), so index
     // rather than iterate; cells themselves never move in memory.
     for (std::size_t i = 0; i < cells_.size(); ++i) {
+      if (i + 1 < cells_.size()) cells_[i + 1]->prefetchLeadingNeighbour();
       Cell& cell = *cells_[i];
       if (cell.nodes.empty()) continue;
       scanner_.startCell(cell);
