@@ -65,15 +65,6 @@ class Cell {
   // Asks the processor to start fetching this cell's nodes, so that they
   // are at hand when a walk over the cells reaches it (a hint only).
   void prefetchNodes() const;
-  // prefetchNodes() for the neighbour at (+1, -1), if there is one. Cells
-  // are mostly made, and so walked, along +x in rows of falling y, so of the
-  // blocks of cells around this one, that cell's nodes are the ones that no
-  // block of the cells walked just before held: asked for one cell ahead of
-  // the walk, they arrive in time.
-  void prefetchLeadingNeighbour() const {
-    if (const Cell* leading = neighbourNow(kLeadingNeighbour)) leading->prefetchNodes();
-  }
-  static constexpr std::size_t kLeadingNeighbour = 3 * 1 + (-1) + 4;
 
   // Moves every node once and hands leavers to the adjacent cell.
   void rehome(Network& network);

@@ -12,6 +12,31 @@
 
 namespace vendrel {
 
+// Cells are mostly made, and so walked, along +x in rows of falling y. Of
+// the nodes in the blocks around a cell (its 3 by 3 block, or its contact
+// block), those of its neighbour at (+1, -1) are then the only ones that no
+// block of the cells walked just before held, and the walk would wait for
+// them. This asks for them ahead of walking cell i + 1 of [.., end): that
+// cell's leading neighbour's record three cells ahead, its slot list two
+// ahead, and its nodes one ahead (a hint only; `cells` holds Cell pointers
+// of any kind).
+template <typename Cells>
+void prefetchLeadingNodes(const Cells& cells, std::size_t i, std::size_t end) {
+  constexpr std::size_t kLeading = 3 * 1 + (-1) + 4;
+  if (i + 3 < end) {
+    if (const Cell* cell = cells[i + 3]->neighbourNow(kLeading)) {
+      __builtin_prefetch(cell);
+      __builtin_prefetch(reinterpret_cast<const char*>(cell) + 64);
+    }
+  }
+  if (i + 2 < end) {
+    if (const Cell* cell = cells[i + 2]->neighbourNow(kLeading)) __builtin_prefetch(cell->nodes.data());
+  }
+  if (i + 1 < end) {
+    if (const Cell* cell = cells[i + 1]->neighbourNow(kLeading)) cell->prefetchNodes();
+  }
+}
+
 // Calls f(i) for the cells i in [first, end) of `cells`, in order.
 template <typename F>
 void walkCells(const CellList& cells, std::size_t first, std::size_t end, F f) {

@@ -1,6 +1,7 @@
 #include "engine/contact_pairs.h"
 
 #include "engine/cell.h"
+#include "engine/cell_walk.h"
 #include "engine/node.h"
 #include "engine/worker_pool.h"
 
@@ -55,7 +56,7 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
   out.ends.clear();
   const std::size_t end = parts.endCell(part);
   for (std::size_t i = parts.firstCell(part); i < end; ++i) {
-    if (i + 1 < end) cells[i + 1]->prefetchLeadingNeighbour();
+    prefetchLeadingNodes(cells, i, end);
     const Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
     gatherContactBlock(cell, block);

@@ -2,6 +2,7 @@
 
 #include "engine/behaviours.h"
 #include "engine/cell.h"
+#include "engine/cell_walk.h"
 #include "engine/node.h"
 #include "engine/worker_pool.h"
 
@@ -36,7 +37,7 @@ void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& pa
   std::size_t position = parts.firstPosition(part);
   const std::size_t end = parts.endCell(part);
   for (std::size_t i = parts.firstCell(part); i < end; ++i) {
-    if (i + 1 < end) cells[i + 1]->prefetchLeadingNeighbour();
+    prefetchLeadingNodes(cells, i, end);
     const Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
     scanner.startCell(cell);

@@ -73,7 +73,7 @@ void Network::forcePass(bool dampLater) {
     return;
   }
   for (std::size_t i = 0; i < cells_.size(); ++i) {
-    if (i + 1 < cells_.size()) cells_[i + 1]->prefetchLeadingNeighbour();
+    prefetchLeadingNodes(cells_, i, cells_.size());
     cells_[i]->applyContacts(contactBlock_, dampLater);
   }
   // Damping comes after every impulse of every cell.
@@ -96,7 +96,7 @@ void Network::logicPass() {
     // Probes may create cells as the pass runs (appended, empty), so index
     // rather than iterate; cells themselves never move in memory.
     for (std::size_t i = 0; i < cells_.size(); ++i) {
-      if (i + 1 < cells_.size()) cells_[i + 1]->prefetchLeadingNeighbour();
+      prefetchLeadingNodes(cells_, i, cells_.size());
       Cell& cell = *cells_[i];
       if (cell.nodes.empty()) continue;
       scanner_.startCell(cell);
