@@ -79,12 +79,11 @@ TEST(Iteration, SetOutputShowsOnlyOnKindsThatDoNotWritePortZero) {
 // destroyed before the next iteration, is not among them.
 TEST(Iteration, ANodeDestroyedAfterALogicPassOnItsOwnIsNotLatchedLater) {
   Network net;
-  Node* ins = place(net, kIns, 0, 0);
+  place(net, kIns, 0, 0)->setOutput(5);
   Node* kept = place(net, kIns, 100, 0);
-  ins->setOutput(5);
   kept->setOutput(7);
   net.logicPass();
-  net.removeInRect(-10, -10, 10, 10);
+  net.removeInRect(-10, -10, 10, 10);  // the first node, whose signals were to change
   net.iterate();
   EXPECT_EQ(net.nodeCount(), 1u);
   EXPECT_EQ(kept->signal[0], 7);
