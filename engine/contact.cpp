@@ -1,4 +1,6 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/cell.h"
 #include "engine/contact_block.h"
@@ -33,11 +35,21 @@ Impulse unrepresentablePush(double dx, double dy, double r) {
 // squared > fl(fl(r * r) * (1 + 2^-40)), which is at least
 // r^2 (1 + 2^-40)(1 - u)^2 > r^2 (u = 2^-53, with r * r in the normal
 // range), then sqrt(squared) > r, and since r is a double and rounding is
-// monotonic, fl(sqrt(squared)) >= r. An r that is not above 0 (or NaN)
-// makes no contact either, as d >= 0. Comparisons with NaN are false, which
-// leaves such pairs to the full test.
+// monotonic, fl(sqrt(squared)) >= r. When r has at most 26 significant bits
+// (sums of sizes like 8 + 8 do), r * r is exact and squared >= r * r is
+// enough: then sqrt(squared) >= r, so again fl(sqrt(squared)) >= r. That
+// settles the pairs that just touch, as the nodes of a grid do. An r that is
+// not above 0 (or NaN) makes no contact either, as d >= 0. Comparisons with
+// NaN are false, which leaves such pairs to the full test.
+constexpr std::uint64_t kLowSignificandBits = (std::uint64_t{1} << 27) - 1;
+
+bool squareIsExact(double r) { return (std::bit_cast<std::uint64_t>(r) & kLowSignificandBits) == 0; }
+
 bool certainlyApart(double squared, double r) {
-  return !(r > 0) || (r >= 0x1p-500 && squared > r * r * (1 + 0x1p-40));
+  if (!(r > 0)) return true;
+  if (!(r >= 0x1p-500)) return false;
+  const double square = r * r;
+  return squareIsExact(r) ? squared >= square : squared > square * (1 + 0x1p-40);
 }
 
 }  // namespace
@@ -79,23 +91,29 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   std::size_t count = 0;
   std::size_t t = first;
 #if defined(__SSE2__)
-  // Two at a time, as certainlyApart() decides: not near when r is not above
-  // 0 (or NaN), or when r >= 2^-500 and squared > r * r * (1 + 2^-40);
-  // "not greater" is true for NaN, as !(a > b) is.
+  // Two at a time, as certainlyApart() decides: near when r is above 0 and
+  // either below 2^-500 or not certainly apart ("not greater" and "not
+  // greater or equal" are true for NaN, as !(a > b) is). A lane's r squares
+  // exactly when the low 27 bits of its significand, in its low 32-bit half,
+  // are zero.
   const __m128d vx = _mm_set1_pd(px);
   const __m128d vy = _mm_set1_pd(py);
   const __m128d vs = _mm_set1_pd(ps);
   const __m128d zero = _mm_setzero_pd();
   const __m128d tiny = _mm_set1_pd(0x1p-500);
   const __m128d widen = _mm_set1_pd(1 + 0x1p-40);
+  const __m128i lowBits = _mm_set1_epi64x(static_cast<long long>(kLowSignificandBits));
   for (; t + 2 <= block.count; t += 2) {
     const __m128d dx = _mm_sub_pd(loadPair(xs + t), vx);
     const __m128d dy = _mm_sub_pd(loadPair(ys + t), vy);
     const __m128d squared = _mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy));
     const __m128d r = _mm_add_pd(vs, loadPair(sizes + t));
-    const __m128d bound = _mm_mul_pd(_mm_mul_pd(r, r), widen);
-    const __m128d near = _mm_and_pd(_mm_cmpgt_pd(r, zero),
-                                    _mm_or_pd(_mm_cmplt_pd(r, tiny), _mm_cmpngt_pd(squared, bound)));
+    const __m128d square = _mm_mul_pd(r, r);
+    const __m128i low = _mm_cmpeq_epi32(_mm_and_si128(_mm_castpd_si128(r), lowBits), _mm_setzero_si128());
+    const __m128d exact = _mm_castsi128_pd(_mm_shuffle_epi32(low, _MM_SHUFFLE(2, 2, 0, 0)));
+    const __m128d notApart = _mm_or_pd(_mm_and_pd(exact, _mm_cmpnge_pd(squared, square)),
+                                       _mm_andnot_pd(exact, _mm_cmpngt_pd(squared, _mm_mul_pd(square, widen))));
+    const __m128d near = _mm_and_pd(_mm_cmpgt_pd(r, zero), _mm_or_pd(_mm_cmplt_pd(r, tiny), notApart));
     const int mask = _mm_movemask_pd(near);
     out[count] = static_cast<std::uint32_t>(t);
     count += static_cast<unsigned>(mask & 1);

@@ -47,6 +47,7 @@ struct Scene {
   std::vector<double> sizes;  // drawn from
   int nodes;
   std::vector<double> oddCoordinates;  // a few nodes get one of these as x or y
+  int nudges = 0;  // grid scenes: each coordinate moved by up to this many steps to the next double
 };
 
 void PrintTo(const Scene& scene, std::ostream* os) { *os << scene.name; }
@@ -58,6 +59,9 @@ const Scene kScenes[] = {
     {"crowded", 0, 0, 120, {8}, 300, {}},
     {"mixed sizes", -40, 17, 150, {0.5, 3, 8, 8, 20, 45}, 300, {}},
     {"touching on a grid", 0, 0, 0, {8}, 0, {}},
+    // Pairs that overlap or part by the last bits of their distance, with
+    // sums of sizes whose square is exact (16) and is not.
+    {"touching within a rounding", 0, 0, 0, {8, 8, 8 + 0x1p-30, 8 - 0x1p-49}, 0, {}, 2},
     {"tiny and zero sizes", 5, 5, 1e-140, {0, 1e-160, 1e-150, 0x1p-500, 0x1p-499, -1e-150}, 200, {}},
     {"far from the origin", 3.0e15, -7.5e14, 400, {8, 16}, 300, {}},
     {"not finite", 0, 0, 100, {8, kNaN, kInf}, 200, {kNaN, kInf, -kInf, 1e308}},
@@ -67,10 +71,18 @@ const Scene kScenes[] = {
 void build(Network& net, const Scene& scene, std::uint64_t seed) {
   Draws draws(seed);
   if (scene.nodes == 0) {
-    // Nodes of size 8 at spacing 16: neighbours exactly touch, port to port.
+    // Nodes of size about 8 at spacing 16: neighbours touch, port to port.
+    const auto nudged = [&](double v) {
+      const int steps = static_cast<int>(draws.below(2 * static_cast<std::uint64_t>(scene.nudges) + 1)) - scene.nudges;
+      for (int k = 0; k < std::abs(steps); ++k) v = std::nextafter(v, steps > 0 ? kInf : -kInf);
+      return v;
+    };
     for (int i = 0; i < 12; ++i) {
       for (int j = 0; j < 12; ++j) {
-        Node* n = test::place(net, kWire, i * 16.0, j * 16.0, draws.pick({0.0, kHalfPi, 3.0}), 8.0);
+        const double x = nudged(i * 16.0);
+        const double y = nudged(j * 16.0);
+        const double size = scene.sizes[draws.below(scene.sizes.size())];
+        Node* n = test::place(net, kWire, x, y, draws.pick({0.0, kHalfPi, 3.0}), size);
         n->signal = {i, j, i * j + 1, -i - j};
       }
     }
