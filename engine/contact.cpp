@@ -9,6 +9,10 @@
 #include "engine/node.h"
 #include "engine/pair_loads.h"
 
+#if defined(__AVX512F__)
+#include <immintrin.h>
+#endif
+
 namespace vendrel {
 
 namespace {
@@ -65,7 +69,7 @@ void gatherContactBlock(const Cell& cell, ContactBlock& block) {
     block.y.resize(count);
     block.size.resize(count);
     block.nodes.resize(count);
-    block.near.resize(count);
+    block.near.resize(count + kNearPadding);
   }
   std::size_t i = 0;
   for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
@@ -90,7 +94,39 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   const double* sizes = block.size.data();
   std::size_t count = 0;
   std::size_t t = first;
-#if defined(__SSE2__)
+#if defined(__AVX512F__) && defined(__AVX512VL__)
+  // Eight at a time, the last few under a mask, with the comparisons of the
+  // two-at-a-time loop below; the indices of the lanes that may touch are
+  // packed into `out` in order.
+  const __m512d vx = _mm512_set1_pd(px);
+  const __m512d vy = _mm512_set1_pd(py);
+  const __m512d vs = _mm512_set1_pd(ps);
+  const __m512d zero = _mm512_setzero_pd();
+  const __m512d tiny = _mm512_set1_pd(0x1p-500);
+  const __m512d widen = _mm512_set1_pd(1 + 0x1p-40);
+  const __m512i lowBits = _mm512_set1_epi64(static_cast<long long>(kLowSignificandBits));
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  for (; t < block.count; t += 8) {
+    const std::size_t left = block.count - t;
+    const __mmask8 valid = left >= 8 ? __mmask8{0xff} : static_cast<__mmask8>((1U << left) - 1);
+    const __m512d dx = _mm512_sub_pd(_mm512_maskz_loadu_pd(valid, xs + t), vx);
+    const __m512d dy = _mm512_sub_pd(_mm512_maskz_loadu_pd(valid, ys + t), vy);
+    const __m512d squared = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
+    const __m512d r = _mm512_add_pd(vs, _mm512_maskz_loadu_pd(valid, sizes + t));
+    const __m512d square = _mm512_mul_pd(r, r);
+    const __mmask8 exact = _mm512_testn_epi64_mask(_mm512_castpd_si512(r), lowBits);
+    const __mmask8 notApart =
+        (exact & _mm512_cmp_pd_mask(squared, square, _CMP_NGE_UQ)) |
+        (~exact & _mm512_cmp_pd_mask(squared, _mm512_mul_pd(square, widen), _CMP_NGT_UQ));
+    const __mmask8 near = valid & _mm512_cmp_pd_mask(r, zero, _CMP_GT_OQ) &
+                          (_mm512_cmp_pd_mask(r, tiny, _CMP_LT_OQ) | notApart);
+    const __m256i indices = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(t)), lanes);
+    // Packed in a register and stored whole (a packing store to memory is
+    // slow on some processors): `out` has room for eight past the block.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count), _mm256_maskz_compress_epi32(near, indices));
+    count += static_cast<unsigned>(std::popcount(static_cast<unsigned>(near)));
+  }
+#elif defined(__SSE2__)
   // Two at a time, as certainlyApart() decides: near when r is above 0 and
   // either below 2^-500 or not certainly apart ("not greater" and "not
   // greater or equal" are true for NaN, as !(a > b) is). A lane's r squares

@@ -22,14 +22,19 @@ struct ContactBlock {
   std::vector<double> y;
   std::vector<double> size;
   std::vector<Node*> nodes;
-  std::vector<std::uint32_t> near;  // indices of the pairs that may touch
+  std::vector<std::uint32_t> near;  // indices of the pairs that may touch, and kNearPadding more
 };
+
+// Room that `near` has past the block's count: nearIndices may store a few
+// unused entries after the last one it returns.
+inline constexpr std::size_t kNearPadding = 8;
 
 // Gathers the block of `cell`.
 void gatherContactBlock(const Cell& cell, ContactBlock& block);
 
 // Indices t in [first, end) of the block nodes that p may touch, in order,
-// into `out`; returns how many. The squared distance and r are computed
+// into `out` (which has room for kNearPadding entries past the block);
+// returns how many. The squared distance and r are computed
 // exactly as contact() computes them, and only pairs that contact() would
 // leave alone are left out.
 std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t first, std::uint32_t* out);
