@@ -50,11 +50,13 @@ std::int32_t Cell::portSignalNear(double x, double y, double radius, const Node*
 }
 
 void Cell::prefetchNodes() const {
-  // The first line of a record and the one holding its links: a record
-  // spans about three, and a walk reads the first two or the last.
+  // All three lines of each record (see Node): the walks of the force and
+  // logic passes read every one of them.
   for (const Node* node : nodes) {
-    __builtin_prefetch(node);
-    __builtin_prefetch(&node->links);
+    const char* record = reinterpret_cast<const char*>(node);
+    __builtin_prefetch(record);
+    __builtin_prefetch(record + 64);
+    __builtin_prefetch(record + 128);
   }
 }
 

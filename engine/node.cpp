@@ -2,12 +2,17 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/finite.h"
 #include "engine/geometry.h"
 
 namespace vendrel {
+
+static_assert(sizeof(Node) == 192 && offsetof(Node, signal) + sizeof(Node::signal) <= 64 &&
+                  offsetof(Node, links) == 128,
+              "the record's three cache lines (see node.h)");
 
 namespace {
 // heading + spin. Where that overflows (two enormous values, as a dump may
@@ -28,8 +33,8 @@ int facingBackPort(const Node& b, double bearing) {
 
 Node::Node(double x_, double y_, double angle_, double vx_, double vy_, double spin_, double size_,
            std::int32_t kind_)
-    : kind(kind_), x(x_), y(y_), angle(reduceByWholeTurns(angle_)), vx(vx_), vy(vy_), spin(spin_),
-      size(size_) {
+    : x(x_), y(y_), size(size_), angle(reduceByWholeTurns(angle_)), vx(vx_), vy(vy_), spin(spin_),
+      kind(kind_) {
   refreshTrig();
 }
 

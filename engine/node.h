@@ -48,7 +48,7 @@ inline constexpr int kPortDirection[4][4] = {
     {0, -1, 1, 0},
 };
 
-class Node {
+class alignas(64) Node {
  public:
   Node() = default;
   // Arguments in this order: the seven doubles, then the kind. The angle is
@@ -56,6 +56,25 @@ class Node {
   Node(double x, double y, double angle, double vx, double vy, double spin, double size,
        std::int32_t kind);
 
+  // The record is three cache lines. The first holds what the searches
+  // around other nodes read of this one (its centre and size, its heading
+  // and port points, its latched signals), so that a node met as a
+  // neighbour costs one line; the second what its own move and step change;
+  // the third its links.
+  double x = 0;
+  double y = 0;
+  double size = 0;
+  double angle = 0;
+  double sinAngle = 0;
+  double cosAngle = 1;
+  std::array<std::int32_t, 4> signal{};
+
+  double vx = 0;
+  double vy = 0;
+  double spin = 0;
+  std::array<std::int32_t, 4> nextSignal{};
+  std::int32_t lastInput = 0;
+  std::int32_t moveStamp = 0;
   std::int32_t kind = 1;
   // Where the node goes after its move, until its cell hands it on
   // (Cell::moveNodes, then Cell::handOnLeavers): the index of the
@@ -65,20 +84,8 @@ class Node {
   // logic pass (Network::iterate): done before the node's step or before a
   // kick from another step, whichever comes first.
   std::uint8_t dampDue = 0;
-  double x = 0;
-  double y = 0;
-  double angle = 0;
-  double vx = 0;
-  double vy = 0;
-  double spin = 0;
-  double size = 0;
-  double sinAngle = 0;
-  double cosAngle = 1;
-  std::array<std::int32_t, 4> nextSignal{};
-  std::int32_t lastInput = 0;
-  std::int32_t moveStamp = 0;
-  std::array<Link, 4> links{};
-  std::array<std::int32_t, 4> signal{};
+
+  alignas(64) std::array<Link, 4> links{};
 
   // Recomputes sinAngle and cosAngle from angle.
   void refreshTrig();

@@ -12,7 +12,7 @@ namespace vendrel {
 void FreeStoreBlock::operator()(std::byte* block) const { std::free(block); }
 
 StoreBlock allocateStoreBlock(std::size_t bytes) {
-  const std::size_t alignment = bytes == kHugePageBytes ? kHugePageBytes : alignof(std::max_align_t);
+  const std::size_t alignment = bytes == kHugePageBytes ? kHugePageBytes : kRecordAlignment;
   auto* block = static_cast<std::byte*>(std::aligned_alloc(alignment, bytes));
   if (block == nullptr) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

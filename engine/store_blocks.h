@@ -18,6 +18,10 @@ struct FreeStoreBlock {
 using StoreBlock = std::unique_ptr<std::byte[], FreeStoreBlock>;
 
 inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
+// Every block starts on a cache line (at least), so that records whose size
+// is a multiple of a line each begin one.
+inline constexpr std::size_t kRecordAlignment = 64;
+static_assert(kRecordAlignment % alignof(std::max_align_t) == 0);
 
 // The size of a store's block number n (0 for the first).
 constexpr std::size_t storeBlockBytes(std::size_t n) {
@@ -36,7 +40,7 @@ class BlockList {
   explicit BlockList(std::size_t recordBytes) : recordBytes_(recordBytes) {}
 
   // Room for one more record (suitably aligned for any record type whose
-  // alignment divides both the record size and that of std::max_align_t).
+  // alignment divides both the record size and kRecordAlignment).
   std::byte* nextRecord();
 
  private:
