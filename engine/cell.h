@@ -10,7 +10,8 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+
+#include "engine/slot_list.h"
 
 namespace vendrel {
 
@@ -32,7 +33,7 @@ class Cell {
   double originX;
   double originY;
   std::array<Cell*, 9> neighbours{};
-  std::vector<Node*> nodes;  // grows past the classic 12 slots when crowded
+  SlotList nodes;  // grows past the classic 12 slots when crowded
   bool touched = true;
 
   int nodeCount() const { return static_cast<int>(nodes.size()); }
