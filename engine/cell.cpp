@@ -51,14 +51,12 @@ std::int32_t Cell::portSignalNear(double x, double y, double radius, const Node*
   return value;
 }
 
-void Cell::prefetchNodes() const {
-  // All three lines of each record (see Node): the walks of the force and
-  // logic passes read every one of them.
+void Cell::prefetchNodes(NodeLines lines) const {
   for (const Node* node : nodes) {
     const char* record = reinterpret_cast<const char*>(node);
     __builtin_prefetch(record);
     __builtin_prefetch(record + 64);
-    __builtin_prefetch(record + 128);
+    if (lines == NodeLines::all) __builtin_prefetch(record + 128);
   }
 }
 

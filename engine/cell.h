@@ -64,8 +64,11 @@ class Cell {
   std::int32_t portSignalNear(double x, double y, double radius, const Node* exclude) const;
 
   // Asks the processor to start fetching this cell's nodes, so that they
-  // are at hand when a walk over the cells reaches it (a hint only).
-  void prefetchNodes() const;
+  // are at hand when a walk over the cells reaches it (a hint only): every
+  // line of their records, or all but the last, which holds only the links
+  // (see Node) that the move pass, the damping and the latch never read.
+  enum class NodeLines { all, withoutLinks };
+  void prefetchNodes(NodeLines lines = NodeLines::all) const;
 
   // Moves every node once and hands leavers to the adjacent cell.
   void rehome(Network& network);

@@ -40,16 +40,18 @@ void prefetchLeadingNodes(const Cells& cells, std::size_t i, std::size_t end) {
   }
 }
 
-// Calls f(i) for the cells i in [first, end) of `cells`, in order.
+// Calls f(i) for the cells i in [first, end) of `cells`, in order; f may
+// not read the nodes' links (they are not asked for ahead).
 template <typename F>
 void walkCells(const CellList& cells, std::size_t first, std::size_t end, F f) {
   for (std::size_t i = first; i < end; ++i) {
-    if (i + 1 < end) cells[i + 1]->prefetchNodes();
+    if (i + 1 < end) cells[i + 1]->prefetchNodes(Cell::NodeLines::withoutLinks);
     f(i);
   }
 }
 
-// Calls f(node) for every node of the cells [first, end), in walking order.
+// Calls f(node) for every node of the cells [first, end), in walking order
+// (f may not read the node's links, as for walkCells).
 template <typename F>
 void forEachNodeIn(const CellList& cells, std::size_t first, std::size_t end, F f) {
   walkCells(cells, first, end, [&](std::size_t i) {

@@ -24,7 +24,7 @@ void Network::movePass() {
     // Cells created while rehoming are appended and visited in this same
     // pass; index, not iterators, because the list grows.
     for (std::size_t i = 0; i < cells_.size(); ++i) {
-      if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes();
+      if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes(Cell::NodeLines::withoutLinks);
       cells_[i]->rehome(*this);
     }
   }
