@@ -1,6 +1,6 @@
 #pragma once
 // Memory for the stores that grow with a network (nodes, cells), taken in
-// blocks that grow from 64 KiB up to 2 MiB, so that a small network takes
+// blocks that double from 64 KiB up to 2 MiB, so that a small network takes
 // little more than it needs. Blocks of 2 MiB are aligned to 2 MiB and, where
 // the kernel offers it, backed by one huge page each: a walk over a million
 // nodes then needs one address translation per 2 MiB instead of one per
@@ -23,13 +23,10 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 inline constexpr std::size_t kRecordAlignment = 64;
 static_assert(kRecordAlignment % alignof(std::max_align_t) == 0);
 
-// The size of a store's block number n (0 for the first): 64 KiB twice,
-// then each size twice, doubling, up to 2 MiB. Growing by about half the
-// store at a time rather than all of it, a new block is at most two fifths
-// of the store it joins (rather than over half).
+// The size of a store's block number n (0 for the first).
 constexpr std::size_t storeBlockBytes(std::size_t n) {
   constexpr std::size_t kFirst = std::size_t{64} << 10;
-  return n >= 10 ? kHugePageBytes : kFirst << (n / 2);
+  return n >= 5 ? kHugePageBytes : kFirst << n;
 }
 
 // A block of `bytes` (one of storeBlockBytes). Throws std::bad_alloc when
