@@ -7,8 +7,6 @@
 
 namespace vendrel {
 
-static_assert(sizeof(Cell) == 192, "a cell record is three cache lines, its first slots included");
-
 void Cell::removeSlot(int slot) {
   nodes[static_cast<std::size_t>(slot)] = nodes.back();
   nodes.pop_back();

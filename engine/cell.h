@@ -10,8 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-
-#include "engine/slot_list.h"
+#include <vector>
 
 namespace vendrel {
 
@@ -33,7 +32,7 @@ class Cell {
   double originX;
   double originY;
   std::array<Cell*, 9> neighbours{};
-  SlotList nodes;  // grows past the classic 12 slots when crowded
+  std::vector<Node*> nodes;  // grows past the classic 12 slots when crowded
   bool touched = true;
 
   int nodeCount() const { return static_cast<int>(nodes.size()); }

@@ -17,19 +17,16 @@ namespace vendrel {
 // block), those of its neighbour at (+1, -1) are then the only ones that no
 // block of the cells walked just before held, and the walk would wait for
 // them. This asks for them ahead of walking cell i + 1 of [.., end): that
-// cell's leading neighbour's record three cells ahead, its slots two ahead
-// (for a crowded cell, elsewhere), and its nodes one ahead (a hint only; `cells` holds Cell pointers
+// cell's leading neighbour's record three cells ahead, its slot list two
+// ahead, and its nodes one ahead (a hint only; `cells` holds Cell pointers
 // of any kind).
 template <typename Cells>
 void prefetchLeadingNodes(const Cells& cells, std::size_t i, std::size_t end) {
   constexpr std::size_t kLeading = 3 * 1 + (-1) + 4;
   if (i + 3 < end) {
     if (const Cell* cell = cells[i + 3]->neighbourNow(kLeading)) {
-      // The record's three lines: its neighbours, and its slots (held in
-      // the record itself unless the cell is crowded).
       __builtin_prefetch(cell);
       __builtin_prefetch(reinterpret_cast<const char*>(cell) + 64);
-      __builtin_prefetch(reinterpret_cast<const char*>(cell) + 128);
     }
   }
   if (i + 2 < end) {

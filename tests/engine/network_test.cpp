@@ -60,7 +60,7 @@ TEST(Network, ANodeAtMinus32IsHandedOnWhenItMoves) {
   net.cells()[0]->rehome(net);
   ASSERT_EQ(net.cells().size(), 2u);
   EXPECT_EQ(net.cells()[1]->key.cx, -1);
-  EXPECT_EQ(std::vector<Node*>(net.cells()[1]->nodes.begin(), net.cells()[1]->nodes.end()), std::vector<Node*>{n});
+  EXPECT_EQ(net.cells()[1]->nodes, std::vector<Node*>{n});
   EXPECT_TRUE(net.cells()[0]->nodes.empty());
 }
 
@@ -209,7 +209,7 @@ TEST(Network, FarAwayNodesStayInTheEdgeCell) {
     net.movePass();
   }
   ASSERT_EQ(net.cells().size(), 1u);
-  EXPECT_EQ(std::vector<Node*>(net.cells()[0]->nodes.begin(), net.cells()[0]->nodes.end()), std::vector<Node*>{n});
+  EXPECT_EQ(net.cells()[0]->nodes, std::vector<Node*>{n});
   EXPECT_EQ(net.cellAt(n->x, 0, false), net.cells()[0].get());
 }
 
