@@ -4,14 +4,11 @@
 
 #include "engine/cell.h"
 #include "engine/contact_block.h"
+#include "engine/eight_lanes.h"
 #include "engine/finite.h"
 #include "engine/motion.h"
 #include "engine/node.h"
 #include "engine/pair_loads.h"
-
-#if defined(__AVX512F__)
-#include <immintrin.h>
-#endif
 
 namespace vendrel {
 
@@ -46,14 +43,19 @@ Impulse unrepresentablePush(double dx, double dy, double r) {
 // not above 0 (or NaN) makes no contact either, as d >= 0. Comparisons with
 // NaN are false, which leaves such pairs to the full test.
 constexpr std::uint64_t kLowSignificandBits = (std::uint64_t{1} << 27) - 1;
+// Below this r the square may leave the normal range: such pairs always go
+// to the full test.
+constexpr double kSmallestFilteredR = 0x1p-500;
+// The factor on r * r beyond which an inexact square is certainly passed.
+constexpr double kInexactSquareMargin = 1 + 0x1p-40;
 
 bool squareIsExact(double r) { return (std::bit_cast<std::uint64_t>(r) & kLowSignificandBits) == 0; }
 
 bool certainlyApart(double squared, double r) {
   if (!(r > 0)) return true;
-  if (!(r >= 0x1p-500)) return false;
+  if (!(r >= kSmallestFilteredR)) return false;
   const double square = r * r;
-  return squareIsExact(r) ? squared >= square : squared > square * (1 + 0x1p-40);
+  return squareIsExact(r) ? squared >= square : squared > square * kInexactSquareMargin;
 }
 
 }  // namespace
@@ -69,7 +71,7 @@ void gatherContactBlock(const Cell& cell, ContactBlock& block) {
     block.y.resize(count);
     block.size.resize(count);
     block.nodes.resize(count);
-    block.near.resize(count + kNearPadding);
+    block.near.resize(count + kKeptListPadding);
   }
   std::size_t i = 0;
   for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
@@ -102,13 +104,11 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   const __m512d vy = _mm512_set1_pd(py);
   const __m512d vs = _mm512_set1_pd(ps);
   const __m512d zero = _mm512_setzero_pd();
-  const __m512d tiny = _mm512_set1_pd(0x1p-500);
-  const __m512d widen = _mm512_set1_pd(1 + 0x1p-40);
+  const __m512d tiny = _mm512_set1_pd(kSmallestFilteredR);
+  const __m512d widen = _mm512_set1_pd(kInexactSquareMargin);
   const __m512i lowBits = _mm512_set1_epi64(static_cast<long long>(kLowSignificandBits));
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   for (; t < block.count; t += 8) {
-    const std::size_t left = block.count - t;
-    const __mmask8 valid = left >= 8 ? __mmask8{0xff} : static_cast<__mmask8>((1U << left) - 1);
+    const __mmask8 valid = lanesLeft(block.count - t);
     const __m512d dx = _mm512_sub_pd(_mm512_maskz_loadu_pd(valid, xs + t), vx);
     const __m512d dy = _mm512_sub_pd(_mm512_maskz_loadu_pd(valid, ys + t), vy);
     const __m512d squared = _mm512_add_pd(_mm512_mul_pd(dx, dx), _mm512_mul_pd(dy, dy));
@@ -120,11 +120,7 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
         (~exact & _mm512_cmp_pd_mask(squared, _mm512_mul_pd(square, widen), _CMP_NGT_UQ));
     const __mmask8 near = valid & _mm512_cmp_pd_mask(r, zero, _CMP_GT_OQ) &
                           (_mm512_cmp_pd_mask(r, tiny, _CMP_LT_OQ) | notApart);
-    const __m256i indices = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(t)), lanes);
-    // Packed in a register and stored whole (a packing store to memory is
-    // slow on some processors): `out` has room for eight past the block.
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + count), _mm256_maskz_compress_epi32(near, indices));
-    count += static_cast<unsigned>(std::popcount(static_cast<unsigned>(near)));
+    count = appendKept(out, count, near, t);
   }
 #elif defined(__SSE2__)
   // Two at a time, as certainlyApart() decides: near when r is above 0 and
@@ -136,8 +132,8 @@ std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t fi
   const __m128d vy = _mm_set1_pd(py);
   const __m128d vs = _mm_set1_pd(ps);
   const __m128d zero = _mm_setzero_pd();
-  const __m128d tiny = _mm_set1_pd(0x1p-500);
-  const __m128d widen = _mm_set1_pd(1 + 0x1p-40);
+  const __m128d tiny = _mm_set1_pd(kSmallestFilteredR);
+  const __m128d widen = _mm_set1_pd(kInexactSquareMargin);
   const __m128i lowBits = _mm_set1_epi64x(static_cast<long long>(kLowSignificandBits));
   for (; t + 2 <= block.count; t += 2) {
     const __m128d dx = _mm_sub_pd(loadPair(xs + t), vx);

@@ -22,18 +22,16 @@ struct ContactBlock {
   std::vector<double> y;
   std::vector<double> size;
   std::vector<Node*> nodes;
-  std::vector<std::uint32_t> near;  // indices of the pairs that may touch, and kNearPadding more
+  // Indices of the pairs that may touch, with room for kKeptListPadding
+  // more (eight_lanes.h).
+  std::vector<std::uint32_t> near;
 };
-
-// Room that `near` has past the block's count: nearIndices may store a few
-// unused entries after the last one it returns.
-inline constexpr std::size_t kNearPadding = 8;
 
 // Gathers the block of `cell`.
 void gatherContactBlock(const Cell& cell, ContactBlock& block);
 
 // Indices t in [first, end) of the block nodes that p may touch, in order,
-// into `out` (which has room for kNearPadding entries past the block);
+// into `out` (which has room for kKeptListPadding entries past the block);
 // returns how many. The squared distance and r are computed
 // exactly as contact() computes them, and only pairs that contact() would
 // leave alone are left out.

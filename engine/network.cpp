@@ -152,10 +152,6 @@ Node* Network::nodeAt(double x, double y, double radius, const Node* exclude) {
   return cellAt(x, y, true)->nearestNode(x, y, radius, exclude);
 }
 
-Node* Network::nodeNear(Cell& from, double x, double y, double radius, const Node* exclude) {
-  return cellNear(from, x, y)->nearestNode(x, y, radius, exclude);
-}
-
 void Network::removeInRect(double x1, double y1, double x2, double y2) {
   for (const auto& cell : cells_) {
     int s = 0;

@@ -68,9 +68,6 @@ class Network {
   void placePending();
 
   Node* nodeAt(double x, double y, double radius, const Node* exclude);
-  // nodeAt for a point near `from`: a cell next to it is found through its
-  // neighbour links rather than the index (the same cell, touched alike).
-  Node* nodeNear(Cell& from, double x, double y, double radius, const Node* exclude);
   void removeInRect(double x1, double y1, double x2, double y2);
   void sweepCells();
 

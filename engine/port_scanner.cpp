@@ -1,17 +1,13 @@
 #include "engine/port_scanner.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/cell.h"
+#include "engine/eight_lanes.h"
 #include "engine/node.h"
 #include "engine/pair_loads.h"
-
-#if defined(__AVX512F__)
-#include <immintrin.h>
-#endif
 
 namespace vendrel {
 
@@ -135,33 +131,26 @@ void PortScanner::chooseCandidates() {
   const double* ys = blockY_.data();
   const double* reach = blockReach_.data();
   const Node* const* nodes = blockNodes_.data();
-  // Room for eight past the block: the packed stores below write whole
-  // registers.
-  growTo(candidates_, count + 8);
+  growTo(candidates_, count + kKeptListPadding);
   std::uint32_t* out = candidates_.data();
   std::size_t kept = 0;
   std::size_t i = 0;
 #if defined(__AVX512F__) && defined(__AVX512VL__)
   // Eight at a time, the last few under a mask, with the comparisons of the
-  // two-at-a-time loop below; the kept indices are packed in a register and
-  // stored whole (a packing store to memory is slow on some processors).
+  // two-at-a-time loop below.
   const __m512d vx = _mm512_set1_pd(nx);
   const __m512d vy = _mm512_set1_pd(ny);
   const __m512d vbound = _mm512_set1_pd(bound);
   const __m512i self = _mm512_set1_epi64(static_cast<long long>(reinterpret_cast<std::uintptr_t>(&n)));
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   for (; i < count; i += 8) {
-    const std::size_t left = count - i;
-    const __mmask8 valid = left >= 8 ? __mmask8{0xff} : static_cast<__mmask8>((1U << left) - 1);
+    const __mmask8 valid = lanesLeft(count - i);
     const __m512d limit = _mm512_add_pd(vbound, _mm512_maskz_loadu_pd(valid, reach + i));
     const __m512d dx = _mm512_abs_pd(_mm512_sub_pd(vx, _mm512_maskz_loadu_pd(valid, xs + i)));
     const __m512d dy = _mm512_abs_pd(_mm512_sub_pd(vy, _mm512_maskz_loadu_pd(valid, ys + i)));
     const __m512i others = _mm512_maskz_loadu_epi64(valid, nodes + i);
     const __mmask8 near = valid & _mm512_cmp_pd_mask(dx, limit, _CMP_NGT_UQ) &
                           _mm512_cmp_pd_mask(dy, limit, _CMP_NGT_UQ) & _mm512_cmpneq_epi64_mask(others, self);
-    const __m256i indices = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(i)), lanes);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + kept), _mm256_maskz_compress_epi32(near, indices));
-    kept += static_cast<unsigned>(std::popcount(static_cast<unsigned>(near)));
+    kept = appendKept(out, kept, near, i);
   }
 #elif defined(__SSE2__)
   // Two at a time: "not greater" is true for NaN, as !(a > b) is.
