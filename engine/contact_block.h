@@ -14,7 +14,8 @@ namespace vendrel {
 class Cell;
 class Node;
 
-struct ContactBlock {
+// On cache lines of its own: each thread of the force pass has a block.
+struct alignas(64) ContactBlock {
   // The arrays only grow, so that refilling them never clears them first;
   // the block is their first `count` entries.
   std::size_t count = 0;

@@ -48,8 +48,9 @@ class ContactPairs {
   };
 
   // The pushes of one part in walking order; ends[n] is where the run of the
-  // part's n-th node ends.
-  struct PartPushes {
+  // part's n-th node ends. On a cache line of its own: the lists of
+  // neighbouring parts are filled by different threads at once.
+  struct alignas(64) PartPushes {
     std::vector<Push> pushes;
     std::vector<std::uint32_t> ends;
   };

@@ -22,7 +22,9 @@ namespace vendrel {
 class Cell;
 class Node;
 
-class PortScanner {
+// On cache lines of its own: each thread has a scanner, and their fields
+// change with every node.
+class alignas(64) PortScanner {
  public:
   // The nodes that follow are those of `cell`; its block is gathered on the
   // first scan.
