@@ -4,6 +4,7 @@
 // knows the walking position (cells in order, slots in order) of its first
 // node, so that results can be kept in walking order whoever computes them.
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -16,11 +17,21 @@ namespace vendrel {
 
 class CellParts {
  public:
-  // Nodes per part: enough to make handing a part over cheap beside its
-  // work, few enough that the threads finish close together.
-  static constexpr std::size_t kNodesPerPart = 2048;
+  // Nodes per part for a network of `nodes` nodes shared by `threads`
+  // threads: about eight parts a thread, so that the threads finish close
+  // together, but parts as long as that allows, since a thread that goes on
+  // to a part far from its last one meets blocks that the other threads
+  // walked last; within bounds that keep handing a part over cheap beside
+  // its work and the force pass's push lists (a few parts' worth) small.
+  static std::size_t nodesPerPart(std::size_t nodes, unsigned threads) {
+    constexpr std::size_t kFewest = 1024;
+    constexpr std::size_t kMost = 16384;
+    constexpr std::size_t kPartsPerThread = 8;
+    const std::size_t share = nodes / (kPartsPerThread * std::max(1U, threads));
+    return std::clamp(share, kFewest, kMost);
+  }
 
-  void split(const CellList& cells);
+  void split(const CellList& cells, std::size_t nodesPerPart);
 
   std::size_t count() const { return firstCell_.size() - 1; }
   std::size_t firstCell(std::size_t part) const { return firstCell_[part]; }

@@ -32,7 +32,7 @@ void Network::movePass() {
 }
 
 void Network::splitCells() {
-  parts_.split(cells_);
+  parts_.split(cells_, CellParts::nodesPerPart(nodeCount(), threads_));
   partsCoverCells_ = true;
 }
 
