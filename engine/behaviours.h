@@ -33,7 +33,7 @@ struct StepContext {
     const auto p = static_cast<std::size_t>(port & 3);
     if (scanner == nullptr || node.links[p].partner != nullptr) return node.input(port, network, cell);
     // A port linked when the scans ran, and unlinked since, was not scanned.
-    if ((scanned.ports >> p & 1U) != 0) return scanned.value[p];
+    if (scanned.has(static_cast<unsigned>(p))) return scanned.value(static_cast<unsigned>(p));
     return scanner->scan(port);
   }
   // The node nearest `point` strictly within `radius`, this node excluded

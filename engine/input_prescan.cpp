@@ -20,7 +20,7 @@ void resizeSnugly(std::vector<T>& v, std::size_t n) {
 
 void InputPrescan::run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
                        void* context) {
-  resizeSnugly(values_, parts.nodes());
+  if (values_.size() < parts.count()) values_.resize(parts.count());
   resizeSnugly(ports_, parts.nodes());
   if (scanners_.size() < pool.threads()) scanners_.resize(pool.threads());
   scanned_.start(parts.count());
@@ -34,6 +34,8 @@ void InputPrescan::run(const std::vector<Cell*>& cells, const CellParts& parts, 
 void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part,
                             unsigned thread) {
   PortScanner& scanner = scanners_[thread];
+  std::vector<std::int32_t>& values = values_[part].values;
+  values.clear();
   std::size_t position = parts.firstPosition(part);
   const std::size_t end = parts.endCell(part);
   for (std::size_t i = parts.firstCell(part); i < end; ++i) {
@@ -50,7 +52,7 @@ void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& pa
         for (int port = 0; port < 4; ++port) {
           const auto p = static_cast<std::size_t>(port);
           if ((wanted >> port & 1U) == 0 || partnerNow(node->links[p]) != nullptr) continue;
-          values_[at][p] = scanner.scan(port);
+          values.push_back(scanner.scan(port));
           scanned |= 1U << port;
         }
       }

@@ -14,7 +14,7 @@
 // neighbour links and link partners through Cell::neighbourNow and
 // partnerNow, which the steps' changes go through.
 
-#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,13 +41,35 @@ class InputPrescan {
   // at a time. Returns when all parts are stepped.
   void run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
            void* context);
-  // The scans of the node at this position of the walk.
-  ScannedPorts at(std::size_t position) const { return {ports_[position], values_[position].data()}; }
+
+  // The scans of one part's nodes, node after node in walking order.
+  class PartReader {
+   public:
+    PartReader(const std::uint8_t* ports, const std::int32_t* values) : ports_(ports), values_(values) {}
+    ScannedPorts next() {
+      const ScannedPorts scanned{*ports_++, values_};
+      values_ += std::popcount(static_cast<unsigned>(scanned.ports));
+      return scanned;
+    }
+
+   private:
+    const std::uint8_t* ports_;
+    const std::int32_t* values_;
+  };
+  PartReader reader(const CellParts& parts, std::size_t part) const {
+    return {ports_.data() + parts.firstPosition(part), values_[part].values.data()};
+  }
 
  private:
   void scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part, unsigned thread);
 
-  std::vector<std::array<std::int32_t, 4>> values_;
+  // The scanned ports of every node, and each part's values, packed. Each
+  // part's list on a cache line of its own: neighbouring parts fill theirs
+  // at once.
+  struct alignas(64) PartValues {
+    std::vector<std::int32_t> values;
+  };
+  std::vector<PartValues> values_;
   std::vector<std::uint8_t> ports_;
   std::vector<PortScanner> scanners_;  // one per thread
   // Which parts are scanned, and the stepping that follows them.

@@ -109,12 +109,12 @@ void Network::logicPass() {
 void Network::stepPart(std::size_t part) {
   // Slots do not change until placePending(), so the walking position
   // matches the scans'.
-  std::size_t position = parts_.firstPosition(part);
+  InputPrescan::PartReader scans = prescan_.reader(parts_, part);
   for (std::size_t i = parts_.firstCell(part); i < parts_.endCell(part); ++i) {
     Cell& cell = *partCells_[i];
     if (cell.nodes.empty()) continue;
     scanner_.startCell(cell);
-    for (Node* node : cell.nodes) stepNode(*node, cell, prescan_.at(position++));
+    for (Node* node : cell.nodes) stepNode(*node, cell, scans.next());
   }
 }
 
