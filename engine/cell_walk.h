@@ -37,8 +37,9 @@ void prefetchLeadingNodes(const Cells& cells, std::size_t i, std::size_t end) {
   }
 }
 
-// Calls f(i) for the cells i in [first, end) of `cells`, in order; f may
-// not read the nodes' links (they are not asked for ahead).
+// Calls f(i) for the cells i in [first, end) of `cells`, in order. The
+// nodes' links are not asked for ahead: meant for work that does not read
+// them.
 template <typename F>
 void walkCells(const CellList& cells, std::size_t first, std::size_t end, F f) {
   for (std::size_t i = first; i < end; ++i) {
@@ -48,7 +49,7 @@ void walkCells(const CellList& cells, std::size_t first, std::size_t end, F f) {
 }
 
 // Calls f(node) for every node of the cells [first, end), in walking order
-// (f may not read the node's links, as for walkCells).
+// (for work that does not read the node's links, as walkCells).
 template <typename F>
 void forEachNodeIn(const CellList& cells, std::size_t first, std::size_t end, F f) {
   walkCells(cells, first, end, [&](std::size_t i) {

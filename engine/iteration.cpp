@@ -107,8 +107,8 @@ void Network::logicPass() {
 }
 
 void Network::stepPart(std::size_t part) {
-  // Slots do not change until placePending(), so the walking position
-  // matches the scans'.
+  // Slots do not change until placePending(), so the part's nodes come in
+  // the order of its scans.
   InputPrescan::PartReader scans = prescan_.reader(parts_, part);
   for (std::size_t i = parts_.firstCell(part); i < parts_.endCell(part); ++i) {
     Cell& cell = *partCells_[i];
