@@ -66,15 +66,19 @@ std::size_t heapInUse() {
 LoadedNetwork loadScript(NetworkFamily family, std::int64_t nodes, int warmUp) {
   const std::string& path = scriptFile(family, nodes);
   malloc_trim(0);
-  const std::size_t before = heapInUse();
   LoadedNetwork loaded;
+  loaded.heapBefore = heapInUse();
   loaded.network = std::make_unique<Network>();
   const ReadResult read = readInputFile(path, *loaded.network);
   if (!read.complete()) throw std::runtime_error(read.describe());
   for (int i = 0; i < warmUp; ++i) loaded.network->iterate();
-  const double used = static_cast<double>(heapInUse()) - static_cast<double>(before);
-  loaded.bytesPerNode = used / static_cast<double>(loaded.network->nodeCount());
   return loaded;
+}
+
+double bytesPerNode(const LoadedNetwork& loaded) {
+  const double heap = static_cast<double>(heapInUse()) - static_cast<double>(loaded.heapBefore);
+  const double stores = static_cast<double>(loaded.network->storeBytes());
+  return (heap + stores) / static_cast<double>(loaded.network->nodeCount());
 }
 
 LoadedNetwork& sharedNetwork(NetworkFamily family, std::int64_t nodes) {

@@ -25,8 +25,13 @@ const std::string& scriptFile(NetworkFamily family, std::int64_t nodes);
 
 struct LoadedNetwork {
   std::unique_ptr<Network> network;
-  double bytesPerNode = 0;  // heap in use for the network, over its nodes
+  std::size_t heapBefore = 0;  // heap in use before it was read
 };
+
+// The memory the network takes now, over its nodes: what the heap has
+// gained since it was read (all later networks are read after it is last
+// measured), and the blocks of its stores, which lie outside the heap.
+double bytesPerNode(const LoadedNetwork& loaded);
 
 // A freshly read network, run `warmUp` iterations so that it is moving
 // (in the first iteration nothing moves).
@@ -36,7 +41,7 @@ LoadedNetwork loadScript(NetworkFamily family, std::int64_t nodes, int warmUp);
 // read and warmed up on first use.
 LoadedNetwork& sharedNetwork(NetworkFamily family, std::int64_t nodes);
 
-// Heap bytes in use (malloc's count).
+// Heap bytes in use (malloc's count, over all its arenas).
 std::size_t heapInUse();
 
 // Nanoseconds per record of one streaming pass that reads and writes every

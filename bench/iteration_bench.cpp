@@ -1,8 +1,8 @@
 // The iteration of generated networks: nanoseconds per node and iteration,
 // for the whole iteration and for each of its four passes (wall-clock, and
 // processor time of all threads), on one thread and on two, beside the floor
-// (one streaming pass over as many node-sized records) and the heap that the
-// network takes per node.
+// (one streaming pass over as many node-sized records) and the memory that
+// the network takes per node once measured, scratch of its threads included.
 //
 // Each family and size is one network, read once and run a few iterations
 // before the first measurement; repetitions continue it, so every run
@@ -99,7 +99,7 @@ void iteration(benchmark::State& state, NetworkFamily family, unsigned threads) 
   state.counters["cpu_node_iter"] = whole.cpu / wholeNodeIterations;
   state.counters["floor_ns"] = floor;
   state.counters["x_floor"] = whole.wall / wholeNodeIterations / floor;
-  state.counters["bytes_node"] = loaded.bytesPerNode;
+  state.counters["bytes_node"] = bytesPerNode(loaded);
   state.counters["nodes"] = static_cast<double>(network.nodeCount());
 }
 

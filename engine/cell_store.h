@@ -26,6 +26,8 @@ class CellStore {
   CellStore(const CellStore&) = delete;
   CellStore& operator=(const CellStore&) = delete;
 
+  std::size_t blockBytes() const { return blocks_.blockBytes(); }
+
   // The store must outlive every cell it makes.
   Owned create(CellKey key, double originX, double originY);
 

@@ -1,31 +1,70 @@
 #include "engine/store_blocks.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
-#if defined(__linux__)
+#if defined(__unix__)
 #include <sys/mman.h>
+#define VENDREL_MAPPED_BLOCKS 1
 #endif
 
 namespace vendrel {
 
-void FreeStoreBlock::operator()(std::byte* block) const { std::free(block); }
+namespace {
+
+#if VENDREL_MAPPED_BLOCKS
+std::byte* mapPages(std::size_t bytes) {
+  void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return start == MAP_FAILED ? nullptr : static_cast<std::byte*>(start);
+}
+
+// `bytes` aligned to `alignment` (both multiples of the page size): maps
+// enough to find an aligned start, then gives back the pages on either side.
+std::byte* mapAligned(std::size_t bytes, std::size_t alignment) {
+  const std::size_t mapped = bytes + alignment;
+  std::byte* first = mapPages(mapped);
+  if (first == nullptr) return nullptr;
+  const auto address = reinterpret_cast<std::uintptr_t>(first);
+  const std::size_t lead = (alignment - address % alignment) % alignment;
+  if (lead > 0) munmap(first, lead);
+  const std::size_t trail = mapped - lead - bytes;
+  if (trail > 0) munmap(first + lead + bytes, trail);
+  return first + lead;
+}
+#endif
+
+}  // namespace
+
+void FreeStoreBlock::operator()(std::byte* block) const {
+#if VENDREL_MAPPED_BLOCKS
+  munmap(block, bytes);
+#else
+  std::free(block);
+#endif
+}
 
 StoreBlock allocateStoreBlock(std::size_t bytes) {
+#if VENDREL_MAPPED_BLOCKS
+  // Pages are aligned beyond kRecordAlignment already.
+  std::byte* block = bytes == kHugePageBytes ? mapAligned(bytes, kHugePageBytes) : mapPages(bytes);
+#else
   const std::size_t alignment = bytes == kHugePageBytes ? kHugePageBytes : kRecordAlignment;
   auto* block = static_cast<std::byte*>(std::aligned_alloc(alignment, bytes));
+#endif
   if (block == nullptr) throw std::bad_alloc();
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   // Refused where huge pages are off; the block works the same either way.
   if (bytes == kHugePageBytes) static_cast<void>(madvise(block, bytes, MADV_HUGEPAGE));
 #endif
-  return StoreBlock(block);
+  return StoreBlock(block, FreeStoreBlock{bytes});
 }
 
 std::byte* BlockList::nextRecord() {
   if (usedInLast_ == fitInLast_) {
     const std::size_t bytes = storeBlockBytes(blocks_.size());
     blocks_.push_back(allocateStoreBlock(bytes));
+    blockBytes_ += bytes;
     fitInLast_ = bytes / recordBytes_;
     usedInLast_ = 0;
   }

@@ -4,7 +4,11 @@
 // little more than it needs. Blocks of 2 MiB are aligned to 2 MiB and, where
 // the kernel offers it, backed by one huge page each: a walk over a million
 // nodes then needs one address translation per 2 MiB instead of one per
-// 4 KiB, and misses far less in the translation cache.
+// 4 KiB, and misses far less in the translation cache. Where the system
+// maps memory (POSIX), blocks are mapped pages of exactly their size, outside
+// the allocator's heap: an aligned request to the allocator would map twice
+// the size of a huge block to align it and keep the slack for the block's
+// life, which the kernel may then back with a huge page of its own.
 
 #include <cstddef>
 #include <memory>
@@ -13,6 +17,7 @@
 namespace vendrel {
 
 struct FreeStoreBlock {
+  std::size_t bytes = 0;
   void operator()(std::byte* block) const;
 };
 using StoreBlock = std::unique_ptr<std::byte[], FreeStoreBlock>;
@@ -43,11 +48,15 @@ class BlockList {
   // alignment divides both the record size and kRecordAlignment).
   std::byte* nextRecord();
 
+  // The bytes of every block taken so far, used or not.
+  std::size_t blockBytes() const { return blockBytes_; }
+
  private:
   std::size_t recordBytes_;
   std::vector<StoreBlock> blocks_;
   std::size_t usedInLast_ = 0;
   std::size_t fitInLast_ = 0;
+  std::size_t blockBytes_ = 0;
 };
 
 }  // namespace vendrel

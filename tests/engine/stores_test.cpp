@@ -33,6 +33,26 @@ TEST(NodeStoreTest, KeepsEveryRecordInPlaceAcrossBlocksAndReusesTheLastFreed) {
   EXPECT_EQ(store.liveCount(), static_cast<std::size_t>(kMany));
 }
 
+TEST(NodeStoreTest, BlocksGrowFromSmallToHugePagesEachAlignedToItsSize) {
+  NodeStore store;
+  std::vector<Node*> made;
+  made.push_back(store.create(Node()));
+  EXPECT_EQ(store.blockBytes(), storeBlockBytes(0));
+
+  std::size_t inSmallBlocks = 0;
+  std::size_t smallBytes = 0;
+  for (std::size_t n = 0; storeBlockBytes(n) < kHugePageBytes; ++n) {
+    inSmallBlocks += storeBlockBytes(n) / sizeof(Node);
+    smallBytes += storeBlockBytes(n);
+  }
+  while (made.size() < inSmallBlocks + 2) made.push_back(store.create(Node()));
+  // The first record of the first huge block starts it.
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[inSmallBlocks]) % kHugePageBytes, 0U);
+  EXPECT_EQ(store.blockBytes(), smallBytes + kHugePageBytes);
+  // Every record is writable to its last byte.
+  for (Node* node : made) node->vx = 1;
+}
+
 TEST(CellStoreTest, CellsGoBackToTheStoreAndComeBackClean) {
   CellStore store;
   CellList cells;
