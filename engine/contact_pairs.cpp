@@ -51,9 +51,10 @@ void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
 void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
                                std::size_t part, ContactBlock& block, PartPushes& out,
                                std::uint8_t dampDue) {
-  std::vector<Push>& pushes = out.pushes;
-  pushes.clear();
-  out.ends.clear();
+  std::vector<Push>& contacts = out.contacts;
+  contacts.clear();
+  out.pulls.clear();
+  out.runs.clear();
   const std::size_t end = parts.endCell(part);
   for (std::size_t i = parts.firstCell(part); i < end; ++i) {
     prefetchLeadingNodes(cells, i, end);
@@ -63,18 +64,20 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
     for (std::size_t s = 0; s < cell.nodes.size(); ++s) {
       Node& p = *cell.nodes[s];
       const std::size_t count = nearIndices(block, p, s + 1, block.near.data());
+      const std::size_t runStart = contacts.size();
       for (std::size_t k = 0; k < count; ++k) {
         Node* q = block.nodes[block.near[k]];
         Impulse push;
-        if (contactPush(p, *q, push)) pushes.push_back({q, push});
+        if (contactPush(p, *q, push)) contacts.push_back({q, push});
       }
+      std::uint32_t linked = 0;
       for (int port = 0; port < 4; ++port) {
-        Node* partner = p.links[static_cast<std::size_t>(port)].partner;
-        if (partner == nullptr) continue;
+        if (p.links[static_cast<std::size_t>(port)].partner == nullptr) continue;
         const Impulse pull = linkPull(p, port);
-        pushes.push_back({partner, {-pull.x, -pull.y}});
+        out.pulls.push_back({-pull.x, -pull.y});
+        linked |= 1U << port;
       }
-      out.ends.push_back(static_cast<std::uint32_t>(pushes.size()));
+      out.runs.push_back(static_cast<std::uint32_t>(contacts.size() - runStart) << 4 | linked);
       p.linkTurns();
       p.dampDue = dampDue;
     }
@@ -83,13 +86,18 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
 
 void ContactPairs::applyPart(const CellList& cells, const CellParts& parts,
                              std::size_t part, const PartPushes& in) {
-  const Push* pushes = in.pushes.data();
-  const std::uint32_t* end = in.ends.data();
+  const Push* contacts = in.contacts.data();
+  const Impulse* pull = in.pulls.data();
+  const std::uint32_t* run = in.runs.data();
   std::uint32_t k = 0;
   for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
     for (Node* p : cells[i]->nodes) {
-      for (const std::uint32_t runEnd = *end++; k < runEnd; ++k) {
-        applyPush(*p, *pushes[k].target, pushes[k].impulse);
+      const std::uint32_t contactsEnd = k + (*run >> 4);
+      const std::uint32_t linked = *run++ & 0xFU;
+      for (; k < contactsEnd; ++k) applyPush(*p, *contacts[k].target, contacts[k].impulse);
+      if (linked == 0) continue;
+      for (std::size_t port = 0; port < 4; ++port) {
+        if ((linked >> port & 1U) != 0) applyPush(*p, *p->links[port].partner, *pull++);
       }
     }
   }

@@ -40,19 +40,26 @@ class ContactPairs {
   void apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater = false);
 
  private:
-  // A push on `target` from the node whose run holds it, which receives the
-  // opposite. A spring's pull f on that node is the push -f on its partner.
+  // A contact's push on `target` from the node whose run holds it, which
+  // receives the opposite.
   struct Push {
     Node* target;
     Impulse impulse;
   };
 
-  // The pushes of one part in walking order; ends[n] is where the run of the
-  // part's n-th node ends. On a cache line of its own: the lists of
-  // neighbouring parts are filled by different threads at once.
+  // The pushes of one part in walking order. Each node's run is its
+  // contacts' pushes, then the pushes on the partners of its linked ports in
+  // port order (a spring's pull f on the node is the push -f on its
+  // partner); the partners need not be kept, since links stay as they are
+  // for the whole pass. runs[n] tells, for the part's n-th node, how many
+  // contacts its run has (runs[n] >> 4: fewer than the nodes of a block, far
+  // below 2^28) and which of its ports are linked (the low four bits). On a
+  // cache line of its own: the lists of neighbouring parts are filled by
+  // different threads at once.
   struct alignas(64) PartPushes {
-    std::vector<Push> pushes;
-    std::vector<std::uint32_t> ends;
+    std::vector<Push> contacts;
+    std::vector<Impulse> pulls;
+    std::vector<std::uint32_t> runs;
   };
 
   void computePart(const CellList& cells, const CellParts& parts, std::size_t part,
