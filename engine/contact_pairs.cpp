@@ -7,6 +7,17 @@
 
 namespace vendrel {
 
+namespace {
+// Appends to a list that is kept for the parts to come, growing it by an
+// eighth rather than doubling: a part just over a power of two would
+// otherwise leave the list nearly half empty.
+template <typename T>
+void appendSnugly(std::vector<T>& list, const T& value) {
+  if (list.size() == list.capacity()) list.reserve(list.size() + list.size() / 8 + 64);
+  list.push_back(value);
+}
+}  // namespace
+
 void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater) {
   if (blocks_.size() < pool.threads()) blocks_.resize(pool.threads());
   computedLists_.resize(parts.count());
@@ -68,16 +79,16 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
       for (std::size_t k = 0; k < count; ++k) {
         Node* q = block.nodes[block.near[k]];
         Impulse push;
-        if (contactPush(p, *q, push)) contacts.push_back({q, push});
+        if (contactPush(p, *q, push)) appendSnugly(contacts, Push{q, push});
       }
       std::uint32_t linked = 0;
       for (int port = 0; port < 4; ++port) {
         if (p.links[static_cast<std::size_t>(port)].partner == nullptr) continue;
         const Impulse pull = linkPull(p, port);
-        out.pulls.push_back({-pull.x, -pull.y});
+        appendSnugly(out.pulls, Impulse{-pull.x, -pull.y});
         linked |= 1U << port;
       }
-      out.runs.push_back(static_cast<std::uint32_t>(contacts.size() - runStart) << 4 | linked);
+      appendSnugly(out.runs, static_cast<std::uint32_t>(contacts.size() - runStart) << 4 | linked);
       p.linkTurns();
       p.dampDue = dampDue;
     }
