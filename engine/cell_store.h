@@ -26,7 +26,7 @@ class CellStore {
   CellStore(const CellStore&) = delete;
   CellStore& operator=(const CellStore&) = delete;
 
-  std::size_t blockBytes() const { return blocks_.blockBytes(); }
+  std::size_t residentBytes() const { return blocks_.residentBytes(); }
 
   // The store must outlive every cell it makes.
   Owned create(CellKey key, double originX, double originY);

@@ -48,9 +48,9 @@ class Network {
   const CellList& cells() const { return cells_; }
   const std::vector<Node*>& pending() const { return pending_; }
   std::size_t nodeCount() const;  // nodes in cells (pending excluded)
-  // The bytes of the blocks that hold the node and cell records, which are
-  // mapped apart from the heap.
-  std::size_t storeBytes() const { return store_.blockBytes() + cellStore_.blockBytes(); }
+  // The memory that holds the node and cell records, apart from the heap:
+  // the pages of their blocks that records have reached.
+  std::size_t storeBytes() const { return store_.residentBytes() + cellStore_.residentBytes(); }
 
   // Key of the cell that contains (x, y); saturates at the int32 bounds.
   CellKey keyOf(double x, double y) const;

@@ -25,7 +25,7 @@ class NodeStore {
   void destroy(Node* node);
 
   std::size_t liveCount() const { return live_; }
-  std::size_t blockBytes() const { return blocks_.blockBytes(); }
+  std::size_t residentBytes() const { return blocks_.residentBytes(); }
 
  private:
   // Records are never destroyed one by one: the blocks are simply freed.

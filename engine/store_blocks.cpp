@@ -6,6 +6,7 @@
 
 #if defined(__unix__)
 #include <sys/mman.h>
+#include <unistd.h>
 #define VENDREL_MAPPED_BLOCKS 1
 #endif
 
@@ -58,6 +59,23 @@ StoreBlock allocateStoreBlock(std::size_t bytes) {
   if (bytes == kHugePageBytes) static_cast<void>(madvise(block, bytes, MADV_HUGEPAGE));
 #endif
   return StoreBlock(block, FreeStoreBlock{bytes});
+}
+
+std::size_t systemPageBytes() {
+#if VENDREL_MAPPED_BLOCKS
+  static const auto bytes = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  return bytes;
+#else
+  return 4096;
+#endif
+}
+
+std::size_t BlockList::residentBytes() const {
+  if (blocks_.empty()) return 0;
+  const std::size_t lastBytes = storeBlockBytes(blocks_.size() - 1);
+  const std::size_t page = lastBytes == kHugePageBytes ? kHugePageBytes : systemPageBytes();
+  const std::size_t reached = (usedInLast_ * recordBytes_ + page - 1) / page * page;
+  return blockBytes_ - lastBytes + reached;
 }
 
 std::byte* BlockList::nextRecord() {

@@ -50,6 +50,10 @@ class BlockList {
 
   // The bytes of every block taken so far, used or not.
   std::size_t blockBytes() const { return blockBytes_; }
+  // The bytes of the pages that records have reached: the system backs a
+  // block's pages only as they are first written, so the unused end of the
+  // last block takes no memory (short of a huge page, which is whole).
+  std::size_t residentBytes() const;
 
  private:
   std::size_t recordBytes_;
@@ -58,5 +62,8 @@ class BlockList {
   std::size_t fitInLast_ = 0;
   std::size_t blockBytes_ = 0;
 };
+
+// The size of the system's memory pages.
+std::size_t systemPageBytes();
 
 }  // namespace vendrel

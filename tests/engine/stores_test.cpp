@@ -33,11 +33,12 @@ TEST(NodeStoreTest, KeepsEveryRecordInPlaceAcrossBlocksAndReusesTheLastFreed) {
   EXPECT_EQ(store.liveCount(), static_cast<std::size_t>(kMany));
 }
 
-TEST(NodeStoreTest, BlocksGrowFromSmallToHugePagesEachAlignedToItsSize) {
+TEST(NodeStoreTest, BlocksGrowFromSmallToHugePagesAlignedToTheirSizeAndCountAsTheyFill) {
   NodeStore store;
   std::vector<Node*> made;
   made.push_back(store.create(Node()));
-  EXPECT_EQ(store.blockBytes(), storeBlockBytes(0));
+  // Only the page the record is on counts.
+  EXPECT_EQ(store.residentBytes(), systemPageBytes());
 
   std::size_t inSmallBlocks = 0;
   std::size_t smallBytes = 0;
@@ -48,7 +49,8 @@ TEST(NodeStoreTest, BlocksGrowFromSmallToHugePagesEachAlignedToItsSize) {
   while (made.size() < inSmallBlocks + 2) made.push_back(store.create(Node()));
   // The first record of the first huge block starts it.
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[inSmallBlocks]) % kHugePageBytes, 0U);
-  EXPECT_EQ(store.blockBytes(), smallBytes + kHugePageBytes);
+  // The small blocks are full, and a huge page is whole.
+  EXPECT_EQ(store.residentBytes(), smallBytes + kHugePageBytes);
   // Every record is writable to its last byte.
   for (Node* node : made) node->vx = 1;
 }
