@@ -67,16 +67,21 @@ LoadedNetwork loadScript(NetworkFamily family, std::int64_t nodes, int warmUp) {
   const std::string& path = scriptFile(family, nodes);
   malloc_trim(0);
   LoadedNetwork loaded;
-  loaded.heapBefore = heapInUse();
+  const std::size_t heapBefore = heapInUse();
   loaded.network = std::make_unique<Network>();
   const ReadResult read = readInputFile(path, *loaded.network);
   if (!read.complete()) throw std::runtime_error(read.describe());
   for (int i = 0; i < warmUp; ++i) loaded.network->iterate();
+  loaded.addHeapGrowth(heapBefore);
   return loaded;
 }
 
+void LoadedNetwork::addHeapGrowth(std::size_t heapBefore) {
+  heapBytes += static_cast<std::ptrdiff_t>(heapInUse()) - static_cast<std::ptrdiff_t>(heapBefore);
+}
+
 double bytesPerNode(const LoadedNetwork& loaded) {
-  const double heap = static_cast<double>(heapInUse()) - static_cast<double>(loaded.heapBefore);
+  const auto heap = static_cast<double>(loaded.heapBytes);
   const double stores = static_cast<double>(loaded.network->storeBytes());
   return (heap + stores) / static_cast<double>(loaded.network->nodeCount());
 }

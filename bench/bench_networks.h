@@ -25,12 +25,18 @@ const std::string& scriptFile(NetworkFamily family, std::int64_t nodes);
 
 struct LoadedNetwork {
   std::unique_ptr<Network> network;
-  std::size_t heapBefore = 0;  // heap in use before it was read
+  // What the heap gained while the network was read and while it ran:
+  // other networks may be read in between, so the heap's count since it
+  // was read would take theirs in too.
+  std::ptrdiff_t heapBytes = 0;
+
+  // Adds what the heap has gained since `heapBefore` (taken with
+  // heapInUse() before this network's runs) to its count.
+  void addHeapGrowth(std::size_t heapBefore);
 };
 
-// The memory the network takes now, over its nodes: what the heap has
-// gained since it was read (all later networks are read after it is last
-// measured), and the blocks of its stores, which lie outside the heap.
+// The memory the network takes now, over its nodes: its heap bytes and
+// the blocks of its stores, which lie outside the heap.
 double bytesPerNode(const LoadedNetwork& loaded);
 
 // A freshly read network, run `warmUp` iterations so that it is moving

@@ -52,6 +52,7 @@ void iteration(benchmark::State& state, NetworkFamily family, unsigned threads) 
   const double floor = floorFor(size);
   LoadedNetwork& loaded = sharedNetwork(family, size);
   Network& network = *loaded.network;
+  const std::size_t heapBefore = heapInUse();
   network.setThreads(threads);
   // Every other iteration is timed whole, as iterate() runs it (on one
   // thread it damps in the logic pass rather than in a walk of its own);
@@ -99,6 +100,7 @@ void iteration(benchmark::State& state, NetworkFamily family, unsigned threads) 
   state.counters["cpu_node_iter"] = whole.cpu / wholeNodeIterations;
   state.counters["floor_ns"] = floor;
   state.counters["x_floor"] = whole.wall / wholeNodeIterations / floor;
+  loaded.addHeapGrowth(heapBefore);
   state.counters["bytes_node"] = bytesPerNode(loaded);
   state.counters["nodes"] = static_cast<double>(network.nodeCount());
 }
