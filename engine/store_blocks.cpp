@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <sanitizer/asan_interface.h>
+
 #if defined(__unix__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -38,6 +40,9 @@ std::byte* mapAligned(std::size_t bytes, std::size_t alignment) {
 }  // namespace
 
 void FreeStoreBlock::operator()(std::byte* block) const {
+  // The stores poison the records they free; that mark would outlive the
+  // mapping and greet the next block mapped at the same address.
+  ASAN_UNPOISON_MEMORY_REGION(block, bytes);
 #if VENDREL_MAPPED_BLOCKS
   munmap(block, bytes);
 #else
