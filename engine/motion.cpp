@@ -20,6 +20,9 @@ double diff(double target, double current) {
 }
 
 namespace {
+// i * pi/2 for ports 0 to 3, the very products (each rounded once).
+constexpr double kQuarterTurns[4] = {0 * kHalfPi, 1 * kHalfPi, 2 * kHalfPi, 3 * kHalfPi};
+
 // The spring along a link pulls `a` toward the spot where it would sit flush
 // against port `j` of `q`.
 Impulse springPull(const Node& a, const Node& q, int j) {
@@ -36,7 +39,7 @@ Impulse springPull(const Node& a, const Node& q, int j) {
 
 // Heading at which port i of `a` would point at the centre of `q`.
 double headingFacingPartner(const Node& a, const Node& q, int i) {
-  double x = bearingOf(a, q) - i * kHalfPi;
+  double x = bearingOf(a, q) - kQuarterTurns[i & 3];
   if (x < 0) x += kTwoPi;
   return x;
 }
@@ -45,7 +48,7 @@ double headingFacingPartner(const Node& a, const Node& q, int i) {
 // The partner's heading may be far out of range (a dump may hold any), so the
 // reduction is by whole turns that always end.
 double headingAgainstPort(const Node& q, int i, int j) {
-  return reduceByWholeTurns(j * kHalfPi + q.angle + kPi - i * kHalfPi);
+  return reduceByWholeTurns(kQuarterTurns[j & 3] + q.angle + kPi - kQuarterTurns[i & 3]);
 }
 }  // namespace
 

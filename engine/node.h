@@ -40,8 +40,10 @@ struct PortVector {
   double y = 0;
 };
 
-// {a, b, c, d} per port: dx = a*sin + b*cos, dy = c*sin + d*cos.
-inline constexpr int kPortDirection[4][4] = {
+// {a, b, c, d} per port: dx = a*sin + b*cos, dy = c*sin + d*cos. Doubles,
+// not integers: the products are the same (each is exact), without a
+// conversion each time.
+inline constexpr double kPortDirection[4][4] = {
     {1, 0, 0, 1},
     {0, 1, -1, 0},
     {-1, 0, 0, -1},
@@ -94,7 +96,7 @@ class alignas(64) Node {
   // dx = a * sin + b * cos, dy = c * sin + d * cos with the integers of
   // kPortDirection (inline: the input scans compute it most of all).
   PortVector portDirection(int port) const {
-    const int* t = kPortDirection[port & 3];
+    const double* t = kPortDirection[port & 3];
     return {t[0] * sinAngle + t[1] * cosAngle, t[2] * sinAngle + t[3] * cosAngle};
   }
   // Middle of the side of port i: centre + size * direction.
