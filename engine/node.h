@@ -93,7 +93,7 @@ class alignas(64) Node {
   void refreshTrig();
 
   // Direction of port i, from the cached sine and cosine:
-  // dx = a * sin + b * cos, dy = c * sin + d * cos with the integers of
+  // dx = a * sin + b * cos, dy = c * sin + d * cos with the entries of
   // kPortDirection (inline: the input scans compute it most of all).
   PortVector portDirection(int port) const {
     const double* t = kPortDirection[port & 3];

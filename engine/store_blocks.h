@@ -48,8 +48,6 @@ class BlockList {
   // alignment divides both the record size and kRecordAlignment).
   std::byte* nextRecord();
 
-  // The bytes of every block taken so far, used or not.
-  std::size_t blockBytes() const { return blockBytes_; }
   // The bytes of the pages that records have reached: the system backs a
   // block's pages only as they are first written, so the unused end of the
   // last block takes no memory (short of a huge page, which is whole).
@@ -60,7 +58,7 @@ class BlockList {
   std::vector<StoreBlock> blocks_;
   std::size_t usedInLast_ = 0;
   std::size_t fitInLast_ = 0;
-  std::size_t blockBytes_ = 0;
+  std::size_t blockBytes_ = 0;  // every block taken so far, used or not
 };
 
 // The size of the system's memory pages.
