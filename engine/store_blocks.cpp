@@ -37,6 +37,33 @@ std::byte* mapAligned(std::size_t bytes, std::size_t alignment) {
 }
 #endif
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+// Synchronous collapse into huge pages: Linux 6.1 on; older kernels refuse
+// it, and the C library's headers may not name it yet.
+#ifdef MADV_COLLAPSE
+constexpr int kCollapse = MADV_COLLAPSE;
+#else
+constexpr int kCollapse = 25;
+#endif
+#endif
+
+// A huge block is filled in small pages (see store_blocks.h), whatever the
+// system's default for huge pages.
+void fillInSmallPages([[maybe_unused]] std::byte* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  static_cast<void>(madvise(block, bytes, MADV_NOHUGEPAGE));
+#endif
+}
+
+// A full huge block becomes one huge page: at once where the kernel can
+// collapse it, else whenever its background collapsing reaches it. Either
+// may be refused (huge pages off, none free); the block works the same.
+void backWithHugePage([[maybe_unused]] std::byte* block, [[maybe_unused]] std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (madvise(block, bytes, MADV_HUGEPAGE) == 0) static_cast<void>(madvise(block, bytes, kCollapse));
+#endif
+}
+
 }  // namespace
 
 void FreeStoreBlock::operator()(std::byte* block) const {
@@ -59,10 +86,7 @@ StoreBlock allocateStoreBlock(std::size_t bytes) {
   auto* block = static_cast<std::byte*>(std::aligned_alloc(alignment, bytes));
 #endif
   if (block == nullptr) throw std::bad_alloc();
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  // Refused where huge pages are off; the block works the same either way.
-  if (bytes == kHugePageBytes) static_cast<void>(madvise(block, bytes, MADV_HUGEPAGE));
-#endif
+  if (bytes == kHugePageBytes) fillInSmallPages(block, bytes);
   return StoreBlock(block, FreeStoreBlock{bytes});
 }
 
@@ -78,13 +102,16 @@ std::size_t systemPageBytes() {
 std::size_t BlockList::residentBytes() const {
   if (blocks_.empty()) return 0;
   const std::size_t lastBytes = storeBlockBytes(blocks_.size() - 1);
-  const std::size_t page = lastBytes == kHugePageBytes ? kHugePageBytes : systemPageBytes();
+  const std::size_t page = systemPageBytes();
   const std::size_t reached = (usedInLast_ * recordBytes_ + page - 1) / page * page;
   return blockBytes_ - lastBytes + reached;
 }
 
 std::byte* BlockList::nextRecord() {
   if (usedInLast_ == fitInLast_) {
+    if (!blocks_.empty() && blocks_.back().get_deleter().bytes == kHugePageBytes) {
+      backWithHugePage(blocks_.back().get(), kHugePageBytes);
+    }
     const std::size_t bytes = storeBlockBytes(blocks_.size());
     blocks_.push_back(allocateStoreBlock(bytes));
     blockBytes_ += bytes;

@@ -2,9 +2,11 @@
 // Memory for the stores that grow with a network (nodes, cells), taken in
 // blocks that double from 64 KiB up to 2 MiB, so that a small network takes
 // little more than it needs. Blocks of 2 MiB are aligned to 2 MiB and, where
-// the kernel offers it, backed by one huge page each: a walk over a million
-// nodes then needs one address translation per 2 MiB instead of one per
-// 4 KiB, and misses far less in the translation cache. Where the system
+// the kernel offers it, backed by one huge page each once full: a walk over
+// a million nodes then needs one address translation per 2 MiB instead of
+// one per 4 KiB, and misses far less in the translation cache. The block
+// being filled keeps small pages, so that its unreached end takes no
+// memory (a huge page would take the whole 2 MiB at once). Where the system
 // maps memory (POSIX), blocks are mapped pages of exactly their size, outside
 // the allocator's heap: an aligned request to the allocator would map twice
 // the size of a huge block to align it and keep the slack for the block's
@@ -50,7 +52,7 @@ class BlockList {
 
   // The bytes of the pages that records have reached: the system backs a
   // block's pages only as they are first written, so the unused end of the
-  // last block takes no memory (short of a huge page, which is whole).
+  // last block takes no memory.
   std::size_t residentBytes() const;
 
  private:

@@ -33,7 +33,7 @@ TEST(NodeStoreTest, KeepsEveryRecordInPlaceAcrossBlocksAndReusesTheLastFreed) {
   EXPECT_EQ(store.liveCount(), static_cast<std::size_t>(kMany));
 }
 
-TEST(NodeStoreTest, BlocksGrowFromSmallToHugePagesAlignedToTheirSizeAndCountAsTheyFill) {
+TEST(NodeStoreTest, BlocksGrowFromSmallToHugeAlignedToTheirSizeAndCountAsTheyFill) {
   NodeStore store;
   std::vector<Node*> made;
   made.push_back(store.create(Node()));
@@ -49,10 +49,20 @@ TEST(NodeStoreTest, BlocksGrowFromSmallToHugePagesAlignedToTheirSizeAndCountAsTh
   while (made.size() < inSmallBlocks + 2) made.push_back(store.create(Node()));
   // The first record of the first huge block starts it.
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[inSmallBlocks]) % kHugePageBytes, 0U);
-  // The small blocks are full, and a huge page is whole.
-  EXPECT_EQ(store.residentBytes(), smallBytes + kHugePageBytes);
-  // Every record is writable to its last byte.
-  for (Node* node : made) node->vx = 1;
+  // The small blocks are full; the block being filled counts by its pages.
+  EXPECT_EQ(store.residentBytes(), smallBytes + systemPageBytes());
+
+  // Filling it and starting the next: the full one counts whole.
+  const std::size_t inHugeBlock = kHugePageBytes / sizeof(Node);
+  while (made.size() < inSmallBlocks + inHugeBlock + 1) made.push_back(store.create(Node()));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made.back()) % kHugePageBytes, 0U);
+  EXPECT_EQ(store.residentBytes(), smallBytes + kHugePageBytes + systemPageBytes());
+  // Every record is writable to its last byte, and keeps what was written
+  // when its full block changes pages.
+  for (std::size_t i = 0; i < made.size(); ++i) made[i]->vx = static_cast<double>(i);
+  const std::size_t written = made.size();
+  while (made.size() < written + inHugeBlock) made.push_back(store.create(Node()));
+  for (std::size_t i = 0; i < written; ++i) ASSERT_EQ(made[i]->vx, static_cast<double>(i));
 }
 
 TEST(CellStoreTest, CellsGoBackToTheStoreAndComeBackClean) {
