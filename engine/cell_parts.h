@@ -24,7 +24,7 @@ class CellParts {
   // walked last; within bounds that keep handing a part over cheap beside
   // its work and the force pass's push lists (a few parts' worth) small.
   static std::size_t nodesPerPart(std::size_t nodes, unsigned threads) {
-    constexpr std::size_t kFewest = 1024;
+    constexpr std::size_t kFewest = 512;
     constexpr std::size_t kMost = 16384;
     constexpr std::size_t kPartsPerThread = 8;
     const std::size_t share = nodes / (kPartsPerThread * std::max(1U, threads));

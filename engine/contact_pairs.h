@@ -75,7 +75,8 @@ class ContactPairs {
 
   // How far ahead of the next part to apply a part may be computed, per
   // thread: room for each thread to finish a part while another is late.
-  static constexpr std::size_t kPartsAheadPerThread = 3;
+  // In a small network these few parts' lists are much of its memory.
+  static constexpr std::size_t kPartsAheadPerThread = 2;
 
   // One per thread.
   std::vector<ContactBlock> blocks_;
