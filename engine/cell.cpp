@@ -10,6 +10,10 @@ namespace vendrel {
 void Cell::removeSlot(int slot) {
   nodes[static_cast<std::size_t>(slot)] = nodes.back();
   nodes.pop_back();
+  // A network that spreads out leaves most of its cells empty, and keeps
+  // them while nodes pass through or probes touch them: their slot arrays
+  // go until a node comes.
+  if (nodes.empty()) std::vector<Node*>().swap(nodes);
 }
 
 Node* Cell::nearestNode(double x, double y, double radius, const Node* exclude) const {

@@ -62,6 +62,8 @@ TEST(Network, ANodeAtMinus32IsHandedOnWhenItMoves) {
   EXPECT_EQ(net.cells()[1]->key.cx, -1);
   EXPECT_EQ(net.cells()[1]->nodes, std::vector<Node*>{n});
   EXPECT_TRUE(net.cells()[0]->nodes.empty());
+  // The cell it left stays (until a sweep), without its slot array.
+  EXPECT_EQ(net.cells()[0]->nodes.capacity(), 0u);
 }
 
 TEST(Network, NodeAtOverEmptyPlaneLeavesACellThatTwoSweepsRemove) {
