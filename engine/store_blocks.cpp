@@ -47,11 +47,16 @@ constexpr int kCollapse = 25;
 #endif
 #endif
 
-// A huge block is filled in small pages (see store_blocks.h), whatever the
-// system's default for huge pages.
-void fillInSmallPages([[maybe_unused]] std::byte* block, [[maybe_unused]] std::size_t bytes) {
+// Whether block n of a store is 2 MiB and filled in small pages first.
+bool filledInSmallPages(std::size_t n) {
+  return storeBlockBytes(n) == kHugePageBytes && n < kFirstHugeAtOnceBlock;
+}
+
+// Asks for small pages or for huge pages as the block is first written
+// (either may be refused: huge pages off; the block works the same).
+void adviseHugePages([[maybe_unused]] std::byte* block, [[maybe_unused]] bool huge) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  static_cast<void>(madvise(block, bytes, MADV_NOHUGEPAGE));
+  static_cast<void>(madvise(block, kHugePageBytes, huge ? MADV_HUGEPAGE : MADV_NOHUGEPAGE));
 #endif
 }
 
@@ -77,7 +82,8 @@ void FreeStoreBlock::operator()(std::byte* block) const {
 #endif
 }
 
-StoreBlock allocateStoreBlock(std::size_t bytes) {
+StoreBlock allocateStoreBlock(std::size_t n) {
+  const std::size_t bytes = storeBlockBytes(n);
 #if VENDREL_MAPPED_BLOCKS
   // Pages are aligned beyond kRecordAlignment already.
   std::byte* block = bytes == kHugePageBytes ? mapAligned(bytes, kHugePageBytes) : mapPages(bytes);
@@ -86,7 +92,7 @@ StoreBlock allocateStoreBlock(std::size_t bytes) {
   auto* block = static_cast<std::byte*>(std::aligned_alloc(alignment, bytes));
 #endif
   if (block == nullptr) throw std::bad_alloc();
-  if (bytes == kHugePageBytes) fillInSmallPages(block, bytes);
+  if (bytes == kHugePageBytes) adviseHugePages(block, !filledInSmallPages(n));
   return StoreBlock(block, FreeStoreBlock{bytes});
 }
 
@@ -101,19 +107,21 @@ std::size_t systemPageBytes() {
 
 std::size_t BlockList::residentBytes() const {
   if (blocks_.empty()) return 0;
-  const std::size_t lastBytes = storeBlockBytes(blocks_.size() - 1);
-  const std::size_t page = systemPageBytes();
+  const std::size_t last = blocks_.size() - 1;
+  const std::size_t lastBytes = storeBlockBytes(last);
+  const std::size_t page =
+      lastBytes == kHugePageBytes && !filledInSmallPages(last) ? kHugePageBytes : systemPageBytes();
   const std::size_t reached = (usedInLast_ * recordBytes_ + page - 1) / page * page;
   return blockBytes_ - lastBytes + reached;
 }
 
 std::byte* BlockList::nextRecord() {
   if (usedInLast_ == fitInLast_) {
-    if (!blocks_.empty() && blocks_.back().get_deleter().bytes == kHugePageBytes) {
+    if (!blocks_.empty() && filledInSmallPages(blocks_.size() - 1)) {
       backWithHugePage(blocks_.back().get(), kHugePageBytes);
     }
     const std::size_t bytes = storeBlockBytes(blocks_.size());
-    blocks_.push_back(allocateStoreBlock(bytes));
+    blocks_.push_back(allocateStoreBlock(blocks_.size()));
     blockBytes_ += bytes;
     fitInLast_ = bytes / recordBytes_;
     usedInLast_ = 0;

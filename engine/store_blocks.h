@@ -2,11 +2,13 @@
 // Memory for the stores that grow with a network (nodes, cells), taken in
 // blocks that double from 64 KiB up to 2 MiB, so that a small network takes
 // little more than it needs. Blocks of 2 MiB are aligned to 2 MiB and, where
-// the kernel offers it, backed by one huge page each once full: a walk over
-// a million nodes then needs one address translation per 2 MiB instead of
-// one per 4 KiB, and misses far less in the translation cache. The block
-// being filled keeps small pages, so that its unreached end takes no
-// memory (a huge page would take the whole 2 MiB at once). Where the system
+// the kernel offers it, backed by one huge page each: a walk over a million
+// nodes then needs one address translation per 2 MiB instead of one per
+// 4 KiB, and misses far less in the translation cache. A huge page takes
+// its whole 2 MiB at once, which is much of a store of a few megabytes; so
+// the store's first huge blocks are filled in small pages, which the
+// unreached end of a block does not take, and turned into a huge page once
+// full (which costs a copy). Where the system
 // maps memory (POSIX), blocks are mapped pages of exactly their size, outside
 // the allocator's heap: an aligned request to the allocator would map twice
 // the size of a huge block to align it and keep the slack for the block's
@@ -36,9 +38,13 @@ constexpr std::size_t storeBlockBytes(std::size_t n) {
   return n >= 5 ? kHugePageBytes : kFirst << n;
 }
 
-// A block of `bytes` (one of storeBlockBytes). Throws std::bad_alloc when
-// memory is out, as new does.
-StoreBlock allocateStoreBlock(std::size_t bytes);
+// Store blocks from this number on are backed by huge pages from the
+// start: by then the last block's slack is a small part of the store.
+inline constexpr std::size_t kFirstHugeAtOnceBlock = 5 + 16;
+
+// Block number n of a store. Throws std::bad_alloc when memory is out, as
+// new does.
+StoreBlock allocateStoreBlock(std::size_t n);
 
 // Memory for records of one size, handed out one after another from such
 // blocks; it stays where it is until the list goes.
@@ -52,7 +58,7 @@ class BlockList {
 
   // The bytes of the pages that records have reached: the system backs a
   // block's pages only as they are first written, so the unused end of the
-  // last block takes no memory.
+  // last block takes no memory (short of a huge page, which is whole).
   std::size_t residentBytes() const;
 
  private:

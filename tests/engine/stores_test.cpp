@@ -63,6 +63,17 @@ TEST(NodeStoreTest, BlocksGrowFromSmallToHugeAlignedToTheirSizeAndCountAsTheyFil
   const std::size_t written = made.size();
   while (made.size() < written + inHugeBlock) made.push_back(store.create(Node()));
   for (std::size_t i = 0; i < written; ++i) ASSERT_EQ(made[i]->vx, static_cast<double>(i));
+
+  // In a store this large, a new huge block counts whole from its first record.
+  std::size_t beforeWhole = 0;
+  std::size_t wholeBytes = 0;
+  for (std::size_t n = 0; n < kFirstHugeAtOnceBlock; ++n) {
+    beforeWhole += storeBlockBytes(n) / sizeof(Node);
+    wholeBytes += storeBlockBytes(n);
+  }
+  while (made.size() < beforeWhole + 1) made.push_back(store.create(Node()));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made.back()) % kHugePageBytes, 0U);
+  EXPECT_EQ(store.residentBytes(), wholeBytes + kHugePageBytes);
 }
 
 TEST(CellStoreTest, CellsGoBackToTheStoreAndComeBackClean) {
