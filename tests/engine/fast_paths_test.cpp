@@ -118,6 +118,9 @@ TEST_P(FastPaths, ScannedInputsEqualTheBlockSearch) {
         ASSERT_EQ(scanner.scan(port), expected) << "port " << port << " of the node at " << node->x << ", " << node->y;
         nonZero += expected != 0 ? 1 : 0;
       }
+      // A probe at the node's own centre searches the same block.
+      ASSERT_EQ(scanner.nearest(node->x, node->y, 2 * node->size, node),
+                cell->nearestNode(node->x, node->y, 2 * node->size, node));
     }
   }
   // The scene is crowded enough for many ports to read something.

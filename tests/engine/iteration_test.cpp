@@ -61,6 +61,24 @@ TEST(Iteration, NothingMovesInTheFirstIterationAndEverythingOnceAfter) {
   EXPECT_EQ(n->x, 10.9);
 }
 
+// The logic pass walks p's cell first, then q's, its (-1, 0) neighbour; the
+// next pass, after q has moved up to p, must read q where it is now, not
+// where the scans of the last pass found it.
+TEST(Iteration, AnUnlinkedInputReadsWhereTheNodesAreNow) {
+  for (unsigned threads : {1U, 2U}) {
+    Network net;
+    net.setThreads(threads, 1);
+    Node* p = place(net, kWire, 40, 16, kHalfPi);  // port 2 point (32, 16)
+    Node* q = place(net, kWire, 2, 16);            // port 1 point (10, 16)
+    q->signal = q->nextSignal = {0, 7, 0, 0};
+    q->vx = 20 / 0.9;  // damped once before it moves: port 1 to about (30, 16)
+    net.iterate();
+    EXPECT_EQ(p->signal[0], 0) << threads << " threads";
+    net.iterate();
+    EXPECT_EQ(p->signal[0], 7) << threads << " threads";
+  }
+}
+
 TEST(Iteration, SetOutputShowsOnlyOnKindsThatDoNotWritePortZero) {
   Network net;
   Node* wire = place(net, kWire, 0, 0);
