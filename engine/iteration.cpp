@@ -110,11 +110,7 @@ void Network::stepPart(std::size_t part) {
   // Slots do not change until placePending(), so the part's nodes come in
   // the order of its scans.
   InputPrescan::PartReader scans = prescan_.reader(parts_, part);
-  const std::size_t end = parts_.endCell(part);
-  for (std::size_t i = parts_.firstCell(part); i < end; ++i) {
-    // The part was scanned on any thread; its nodes may be in another
-    // core's cache, or in none.
-    if (i + 1 < end) partCells_[i + 1]->prefetchNodes();
+  for (std::size_t i = parts_.firstCell(part); i < parts_.endCell(part); ++i) {
     Cell& cell = *partCells_[i];
     if (cell.nodes.empty()) continue;
     scanner_.startCell(cell);
