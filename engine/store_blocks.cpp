@@ -48,9 +48,7 @@ constexpr int kCollapse = 25;
 #endif
 
 // Whether block n of a store is 2 MiB and filled in small pages first.
-bool filledInSmallPages(std::size_t n) {
-  return storeBlockBytes(n) == kHugePageBytes && n < kFirstHugeAtOnceBlock;
-}
+bool filledInSmallPages(std::size_t n) { return n >= kFirstHugeBlock && n < kFirstHugeAtOnceBlock; }
 
 // Asks for small pages or for huge pages as the block is first written
 // (either may be refused: huge pages off; the block works the same).
@@ -63,9 +61,11 @@ void adviseHugePages([[maybe_unused]] std::byte* block, [[maybe_unused]] bool hu
 // A full huge block becomes one huge page: at once where the kernel can
 // collapse it, else whenever its background collapsing reaches it. Either
 // may be refused (huge pages off, none free); the block works the same.
-void backWithHugePage([[maybe_unused]] std::byte* block, [[maybe_unused]] std::size_t bytes) {
+void backWithHugePage([[maybe_unused]] std::byte* block) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (madvise(block, bytes, MADV_HUGEPAGE) == 0) static_cast<void>(madvise(block, bytes, kCollapse));
+  if (madvise(block, kHugePageBytes, MADV_HUGEPAGE) == 0) {
+    static_cast<void>(madvise(block, kHugePageBytes, kCollapse));
+  }
 #endif
 }
 
@@ -118,7 +118,7 @@ std::size_t BlockList::residentBytes() const {
 std::byte* BlockList::nextRecord() {
   if (usedInLast_ == fitInLast_) {
     if (!blocks_.empty() && filledInSmallPages(blocks_.size() - 1)) {
-      backWithHugePage(blocks_.back().get(), kHugePageBytes);
+      backWithHugePage(blocks_.back().get());
     }
     const std::size_t bytes = storeBlockBytes(blocks_.size());
     blocks_.push_back(allocateStoreBlock(blocks_.size()));

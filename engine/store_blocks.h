@@ -32,15 +32,17 @@ inline constexpr std::size_t kHugePageBytes = std::size_t{2} << 20;
 inline constexpr std::size_t kRecordAlignment = 64;
 static_assert(kRecordAlignment % alignof(std::max_align_t) == 0);
 
+// The number of a store's first 2 MiB block.
+inline constexpr std::size_t kFirstHugeBlock = 5;
+// Store blocks from this number on are backed by huge pages from the
+// start: by then the last block's slack is a small part of the store.
+inline constexpr std::size_t kFirstHugeAtOnceBlock = kFirstHugeBlock + 16;
+
 // The size of a store's block number n (0 for the first).
 constexpr std::size_t storeBlockBytes(std::size_t n) {
   constexpr std::size_t kFirst = std::size_t{64} << 10;
-  return n >= 5 ? kHugePageBytes : kFirst << n;
+  return n >= kFirstHugeBlock ? kHugePageBytes : kFirst << n;
 }
-
-// Store blocks from this number on are backed by huge pages from the
-// start: by then the last block's slack is a small part of the store.
-inline constexpr std::size_t kFirstHugeAtOnceBlock = 5 + 16;
 
 // Block number n of a store. Throws std::bad_alloc when memory is out, as
 // new does.
