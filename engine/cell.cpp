@@ -13,13 +13,14 @@ void Cell::removeSlot(int slot) {
   // A network that spreads out leaves most of its cells empty, and keeps
   // them while nodes pass through or probes touch them: their slot arrays
   // go until a node comes.
-  if (nodes.empty()) std::vector<Node*>().swap(nodes);
+  if (nodes.empty()) nodes.release();
 }
 
 Node* Cell::nearestNode(double x, double y, double radius, const Node* exclude) const {
   double best = radius * radius;
   Node* result = nullptr;
-  for (const Cell* cell : neighbours) {
+  for (std::size_t k = 0; k < 9; ++k) {
+    const Cell* cell = neighbour(k);
     if (cell == nullptr) continue;
     for (Node* node : cell->nodes) {
       if (node == exclude) continue;
@@ -36,7 +37,8 @@ Node* Cell::nearestNode(double x, double y, double radius, const Node* exclude) 
 std::int32_t Cell::portSignalNear(double x, double y, double radius, const Node* exclude) const {
   double best = radius * radius;
   std::int32_t value = 0;
-  for (const Cell* cell : neighbours) {
+  for (std::size_t k = 0; k < 9; ++k) {
+    const Cell* cell = neighbour(k);
     if (cell == nullptr) continue;
     for (const Node* node : cell->nodes) {
       if (node == exclude) continue;
@@ -76,10 +78,12 @@ void Cell::rehome(Network& network) {
 
 bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight) {
   bool leavers = false;
+  const double left = originX(cellWidth);
+  const double bottom = originY(cellHeight);
   for (Node* node : nodes) {
     if (!node->move(iteration)) continue;
-    const int dx = Network::clampStep(key.cx, stepOut(node->x, originX, cellWidth));
-    const int dy = Network::clampStep(key.cy, stepOut(node->y, originY, cellHeight));
+    const int dx = Network::clampStep(key.cx, stepOut(node->x, left, cellWidth));
+    const int dy = Network::clampStep(key.cy, stepOut(node->y, bottom, cellHeight));
     node->refileTo = static_cast<std::int8_t>(3 * dx + dy + 4);
     leavers = leavers || node->refileTo != 4;
   }
@@ -106,7 +110,7 @@ void Cell::handOnLeavers(Network& network) {
 
 void Cell::handOn(Network& network, int slot, int k) {
   Node* node = nodes[static_cast<std::size_t>(slot)];
-  Cell* target = neighbours[static_cast<std::size_t>(k)];
+  Cell* target = neighbour(static_cast<std::size_t>(k));
   if (target == nullptr) {
     target = network.createCell(CellKey{key.cx + (k / 3 - 1), key.cy + (k % 3 - 1)});
   }

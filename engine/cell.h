@@ -1,8 +1,11 @@
 #pragma once
 // One square of the grid that indexes nodes by position.
 //
-// neighbours[3*dx + dy + 4] is the cell displaced by (dx, dy); index 4 is the
+// neighbour(3*dx + dy + 4) is the cell displaced by (dx, dy); index 4 is the
 // cell itself. Links are kept in pairs: if A lists B at k, B lists A at 8 - k.
+// The record is one cache line: neighbours are kept as offsets from the
+// cell, as all cells of a network lie in one StoreRegion, and the origin is
+// worked out from the key.
 // Slots are appended at the end and removed by moving the last slot in; that
 // order is the order of all per-node work, so it is part of the behaviour.
 
@@ -10,7 +13,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <limits>
+
+#include "engine/slot_list.h"
 
 namespace vendrel {
 
@@ -24,28 +29,37 @@ struct CellKey {
   friend auto operator<=>(const CellKey&, const CellKey&) = default;
 };
 
-class Cell {
+class alignas(64) Cell {
  public:
-  Cell(CellKey key, double originX, double originY) : key(key), originX(originX), originY(originY) {}
+  explicit Cell(CellKey key) : key(key) { neighbourOffsets_.fill(kNoNeighbour); }
+  // Neighbours are kept relative to the record, which therefore never moves.
+  Cell(const Cell&) = delete;
+  Cell& operator=(const Cell&) = delete;
 
   CellKey key;
-  double originX;
-  double originY;
-  std::array<Cell*, 9> neighbours{};
-  std::vector<Node*> nodes;  // grows past the classic 12 slots when crowded
+  SlotList nodes;  // grows past the classic 12 slots when crowded
   bool touched = true;
 
-  int nodeCount() const { return static_cast<int>(nodes.size()); }
+  Cell* neighbour(std::size_t k) const { return at(neighbourOffsets_[k]); }
+  void setNeighbour(std::size_t k, Cell* cell) { neighbourOffsets_[k] = offsetOf(cell); }
 
   // Neighbour k as the logic pass's scanning threads see it: a step on
   // another thread may meanwhile make a cell next to this one (an empty one,
   // until the pass ends) and link it in with linkNeighbour.
   Cell* neighbourNow(std::size_t k) const {
-    return std::atomic_ref<Cell*>(const_cast<Cell*&>(neighbours[k])).load(std::memory_order_acquire);
+    return at(std::atomic_ref<std::int32_t>(const_cast<std::int32_t&>(neighbourOffsets_[k]))
+                  .load(std::memory_order_acquire));
   }
   void linkNeighbour(std::size_t k, Cell* cell) {
-    std::atomic_ref<Cell*>(neighbours[k]).store(cell, std::memory_order_release);
+    std::atomic_ref<std::int32_t>(neighbourOffsets_[k]).store(offsetOf(cell), std::memory_order_release);
   }
+
+  // The corner of the cell with the least coordinates, as the network made
+  // it: key times the cell's width and height.
+  double originX(double cellWidth) const { return key.cx * cellWidth; }
+  double originY(double cellHeight) const { return key.cy * cellHeight; }
+
+  int nodeCount() const { return static_cast<int>(nodes.size()); }
 
   void append(Node* node) {
     nodes.push_back(node);
@@ -88,8 +102,28 @@ class Cell {
   void applyContacts(ContactBlock& block, bool dampLater = false);
 
  private:
+  // An offset in records that no two cells of one region are apart.
+  static constexpr std::int32_t kNoNeighbour = std::numeric_limits<std::int32_t>::min();
+
+  Cell* at(std::int32_t offset) const {
+    if (offset == kNoNeighbour) return nullptr;
+    const std::uintptr_t self = reinterpret_cast<std::uintptr_t>(this);
+    return reinterpret_cast<Cell*>(self + static_cast<std::uintptr_t>(static_cast<std::intptr_t>(offset) *
+                                                                        static_cast<std::intptr_t>(sizeof(Cell))));
+  }
+  std::int32_t offsetOf(const Cell* cell) const {
+    if (cell == nullptr) return kNoNeighbour;
+    const auto apart = static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(cell) -
+                                                  reinterpret_cast<std::uintptr_t>(this));
+    return static_cast<std::int32_t>(apart / static_cast<std::intptr_t>(sizeof(Cell)));
+  }
+
   // Hands the node in `slot` on to neighbour k, making that cell if need be.
   void handOn(Network& network, int slot, int k);
+
+  std::array<std::int32_t, 9> neighbourOffsets_;
 };
+
+static_assert(sizeof(Cell) == 64, "a cell record is one cache line");
 
 }  // namespace vendrel

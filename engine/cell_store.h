@@ -11,6 +11,7 @@
 
 #include "engine/cell.h"
 #include "engine/store_blocks.h"
+#include "engine/store_region.h"
 
 namespace vendrel {
 
@@ -29,12 +30,15 @@ class CellStore {
   std::size_t residentBytes() const { return blocks_.residentBytes(); }
 
   // The store must outlive every cell it makes.
-  Owned create(CellKey key, double originX, double originY);
+  Owned create(CellKey key);
 
  private:
   void destroy(Cell* cell);
 
-  BlockList blocks_{sizeof(Cell)};
+  // All cells in one region, so that they can keep their neighbours as
+  // offsets; before the blocks, which it outlives.
+  StoreRegion region_;
+  BlockList blocks_{sizeof(Cell), &region_};
   std::vector<Cell*> free_;
 };
 

@@ -62,8 +62,8 @@ bool certainlyApart(double squared, double r) {
 
 void gatherContactBlock(const Cell& cell, ContactBlock& block) {
   std::size_t count = 0;
-  for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
-    if (const Cell* other = cell.neighbours[k]) count += other->nodes.size();
+  for (std::size_t k = kFirstForwardNeighbour; k < 9; ++k) {
+    if (const Cell* other = cell.neighbour(k)) count += other->nodes.size();
   }
   block.count = count;
   if (block.nodes.size() < count) {
@@ -74,8 +74,8 @@ void gatherContactBlock(const Cell& cell, ContactBlock& block) {
     block.near.resize(count + kKeptListPadding);
   }
   std::size_t i = 0;
-  for (std::size_t k = kFirstForwardNeighbour; k < cell.neighbours.size(); ++k) {
-    const Cell* other = cell.neighbours[k];
+  for (std::size_t k = kFirstForwardNeighbour; k < 9; ++k) {
+    const Cell* other = cell.neighbour(k);
     if (other == nullptr) continue;
     for (Node* q : other->nodes) {
       block.x[i] = q->x;

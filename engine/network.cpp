@@ -73,7 +73,7 @@ Cell* Network::cellNear(Cell& from, double x, double y) {
   const std::int64_t dy = std::int64_t{key.cy} - from.key.cy;
   if (dx < -1 || dx > 1 || dy < -1 || dy > 1) return cellAt(x, y, true);
   // Neighbour links mirror the index: a null link means no such cell.
-  Cell* cell = from.neighbours[static_cast<std::size_t>(3 * dx + dy + 4)];
+  Cell* cell = from.neighbour(static_cast<std::size_t>(3 * dx + dy + 4));
   if (cell == nullptr) return createCell(key);
   cell->touched = true;
   return cell;
@@ -82,7 +82,7 @@ Cell* Network::cellNear(Cell& from, double x, double y) {
 Cell* Network::createCell(double x, double y) { return createCell(keyOf(x, y)); }
 
 Cell* Network::createCell(CellKey key) {
-  cells_.push_back(cellStore_.create(key, key.cx * cellWidth, key.cy * cellHeight));
+  cells_.push_back(cellStore_.create(key));
   Cell* cell = cells_.back().get();
   cellIndex_.insert(key, cell);
   for (int dx = -1; dx <= 1; ++dx) {
@@ -90,7 +90,7 @@ Cell* Network::createCell(CellKey key) {
       if (clampStep(key.cx, dx) != dx || clampStep(key.cy, dy) != dy) continue;
       Cell* other = findCell({key.cx + dx, key.cy + dy});
       if (other == nullptr) continue;
-      cell->neighbours[static_cast<std::size_t>(3 * dx + dy + 4)] = other;
+      cell->setNeighbour(static_cast<std::size_t>(3 * dx + dy + 4), other);
       other->linkNeighbour(static_cast<std::size_t>(-3 * dx - dy + 4), cell);
     }
   }
@@ -100,8 +100,8 @@ Cell* Network::createCell(CellKey key) {
 void Network::removeCell(Cell* cell) {
   cellIndex_.erase(cell->key);
   for (std::size_t k = 0; k < 9; ++k) {
-    Cell* other = cell->neighbours[k];
-    if (other != nullptr && other != cell) other->neighbours[8 - k] = nullptr;
+    Cell* other = cell->neighbour(k);
+    if (other != nullptr && other != cell) other->setNeighbour(8 - k, nullptr);
   }
 }
 

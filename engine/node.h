@@ -80,7 +80,7 @@ class alignas(64) Node {
   std::int32_t kind = 1;
   // Where the node goes after its move, until its cell hands it on
   // (Cell::moveNodes, then Cell::handOnLeavers): the index of the
-  // neighbouring cell in Cell::neighbours, 4 (its own cell) when it stays.
+  // neighbouring cell in Cell::neighbour(), 4 (its own cell) when it stays.
   std::int8_t refileTo = 4;
   // Set when the damping of this iteration's force pass is left to the
   // logic pass (Network::iterate): done before the node's step or before a

@@ -1,5 +1,7 @@
 #include "engine/store_blocks.h"
 
+#include "engine/store_region.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -75,6 +77,7 @@ void FreeStoreBlock::operator()(std::byte* block) const {
   // The stores poison the records they free; that mark would outlive the
   // mapping and greet the next block mapped at the same address.
   ASAN_UNPOISON_MEMORY_REGION(block, bytes);
+  if (!ownPages) return;
 #if VENDREL_MAPPED_BLOCKS
   munmap(block, bytes);
 #else
@@ -92,8 +95,12 @@ StoreBlock allocateStoreBlock(std::size_t n) {
   auto* block = static_cast<std::byte*>(std::aligned_alloc(alignment, bytes));
 #endif
   if (block == nullptr) throw std::bad_alloc();
-  if (bytes == kHugePageBytes) adviseHugePages(block, !filledInSmallPages(n));
+  adviseStoreBlock(block, n);
   return StoreBlock(block, FreeStoreBlock{bytes});
+}
+
+void adviseStoreBlock(std::byte* block, std::size_t n) {
+  if (storeBlockBytes(n) == kHugePageBytes) adviseHugePages(block, !filledInSmallPages(n));
 }
 
 std::size_t systemPageBytes() {
@@ -121,7 +128,9 @@ std::byte* BlockList::nextRecord() {
       backWithHugePage(blocks_.back().get());
     }
     const std::size_t bytes = storeBlockBytes(blocks_.size());
-    blocks_.push_back(allocateStoreBlock(blocks_.size()));
+    const std::size_t n = blocks_.size();
+    blocks_.push_back(region_ == nullptr ? allocateStoreBlock(n)
+                                         : StoreBlock(region_->mapBlock(n), FreeStoreBlock{bytes, false}));
     blockBytes_ += bytes;
     fitInLast_ = bytes / recordBytes_;
     usedInLast_ = 0;

@@ -20,8 +20,13 @@
 
 namespace vendrel {
 
+class StoreRegion;
+
 struct FreeStoreBlock {
   std::size_t bytes = 0;
+  // Whether the block's pages are its own to give back (not those of a
+  // StoreRegion, which gives back all of its blocks at once).
+  bool ownPages = true;
   void operator()(std::byte* block) const;
 };
 using StoreBlock = std::unique_ptr<std::byte[], FreeStoreBlock>;
@@ -48,11 +53,17 @@ constexpr std::size_t storeBlockBytes(std::size_t n) {
 // new does.
 StoreBlock allocateStoreBlock(std::size_t n);
 
+// Asks for the pages that block number n of a store is to be filled in
+// (allocateStoreBlock does; so does a StoreRegion).
+void adviseStoreBlock(std::byte* block, std::size_t n);
+
 // Memory for records of one size, handed out one after another from such
-// blocks; it stays where it is until the list goes.
+// blocks; it stays where it is until the list goes. The blocks are mapped
+// in `region` where one is given (which must outlive the list).
 class BlockList {
  public:
-  explicit BlockList(std::size_t recordBytes) : recordBytes_(recordBytes) {}
+  explicit BlockList(std::size_t recordBytes, StoreRegion* region = nullptr)
+      : recordBytes_(recordBytes), region_(region) {}
 
   // Room for one more record (suitably aligned for any record type whose
   // alignment divides both the record size and kRecordAlignment).
@@ -65,6 +76,7 @@ class BlockList {
 
  private:
   std::size_t recordBytes_;
+  StoreRegion* region_;
   std::vector<StoreBlock> blocks_;
   std::size_t usedInLast_ = 0;
   std::size_t fitInLast_ = 0;

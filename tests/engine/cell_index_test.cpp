@@ -26,7 +26,7 @@ TEST(CellIndex, AgreesWithAnOrderedMapThroughRandomChanges) {
       const auto it = reference.find(key);
       ASSERT_EQ(index.find(key), it == reference.end() ? nullptr : it->second) << step;
       if (it == reference.end() && rng.percent(60)) {
-        cells.push_back(std::make_unique<Cell>(key, 0.0, 0.0));
+        cells.push_back(std::make_unique<Cell>(key));
         index.insert(key, cells.back().get());
         reference[key] = cells.back().get();
       } else if (it != reference.end()) {
@@ -41,8 +41,8 @@ TEST(CellIndex, AgreesWithAnOrderedMapThroughRandomChanges) {
 
 TEST(CellIndex, KeysAtTheEdgesOfTheRange) {
   CellIndex index;
-  Cell a({INT32_MIN, INT32_MAX}, 0, 0);
-  Cell b({INT32_MAX, INT32_MIN}, 0, 0);
+  Cell a({INT32_MIN, INT32_MAX});
+  Cell b({INT32_MAX, INT32_MIN});
   index.insert(a.key, &a);
   index.insert(b.key, &b);
   EXPECT_EQ(index.find(a.key), &a);

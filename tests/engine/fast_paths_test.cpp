@@ -135,7 +135,7 @@ void contactEveryPair(Cell& cell) {
     Node& p = *cell.nodes[s];
     for (std::size_t t = s + 1; t < cell.nodes.size(); ++t) contact(p, *cell.nodes[t]);
     for (std::size_t k = 5; k < 9; ++k) {
-      if (Cell* other = cell.neighbours[k]) {
+      if (Cell* other = cell.neighbour(k)) {
         for (Node* q : other->nodes) contact(p, *q);
       }
     }

@@ -14,6 +14,8 @@ namespace {
 using test::nodesInWalkOrder;
 using test::place;
 
+std::vector<Node*> slotsOf(const Cell& cell) { return {cell.nodes.begin(), cell.nodes.end()}; }
+
 TEST(CellKey, TruncatesAndStepsDownForNegatives) {
   const Network net;
   struct Case {
@@ -37,16 +39,33 @@ TEST(Network, NeighbourLinksArePairedWhicheverCellComesFirst) {
   Cell* a = net.createCell(CellKey{0, 0});
   Cell* b = net.createCell(CellKey{1, 1});
   Cell* c = net.createCell(CellKey{0, 1});
-  EXPECT_EQ(a->neighbours[4], a);
-  EXPECT_EQ(a->neighbours[8], b);
-  EXPECT_EQ(b->neighbours[0], a);
-  EXPECT_EQ(c->neighbours[3], a);
-  EXPECT_EQ(a->neighbours[5], c);
-  EXPECT_EQ(c->neighbours[7], b);
-  EXPECT_EQ(b->neighbours[1], c);
+  EXPECT_EQ(a->neighbour(4), a);
+  EXPECT_EQ(a->neighbour(8), b);
+  EXPECT_EQ(b->neighbour(0), a);
+  EXPECT_EQ(c->neighbour(3), a);
+  EXPECT_EQ(a->neighbour(5), c);
+  EXPECT_EQ(c->neighbour(7), b);
+  EXPECT_EQ(b->neighbour(1), c);
   net.removeCell(c);
-  EXPECT_EQ(a->neighbours[5], nullptr);
-  EXPECT_EQ(b->neighbours[1], nullptr);
+  EXPECT_EQ(a->neighbour(5), nullptr);
+  EXPECT_EQ(b->neighbour(1), nullptr);
+}
+
+TEST(Network, NeighbourLinksHoldBetweenCellsMadeFarApart) {
+  // Cells keep their neighbours relative to themselves: a neighbour made
+  // many blocks later (2 MiB and more away), and one made before it.
+  Network net;
+  Cell* first = net.createCell(CellKey{0, 0});
+  for (std::int32_t i = 0; i < 40000; ++i) net.createCell(CellKey{10 + i % 200, 10 + i / 200});
+  Cell* last = net.createCell(CellKey{-1, 1});
+  ASSERT_GT(reinterpret_cast<std::uintptr_t>(last) - reinterpret_cast<std::uintptr_t>(first), std::uintptr_t{2} << 20);
+  EXPECT_EQ(first->neighbour(2), last);
+  EXPECT_EQ(last->neighbour(6), first);
+  EXPECT_EQ(last->neighbourNow(6), first);
+  EXPECT_EQ(first->neighbour(4), first);
+  EXPECT_EQ(last->neighbour(4), last);
+  net.removeCell(first);
+  EXPECT_EQ(last->neighbour(6), nullptr);
 }
 
 TEST(Network, ANodeAtMinus32IsHandedOnWhenItMoves) {
@@ -54,13 +73,13 @@ TEST(Network, ANodeAtMinus32IsHandedOnWhenItMoves) {
   Node* n = place(net, kWire, -32.0, 5.0);
   ASSERT_EQ(net.cells().size(), 1u);
   EXPECT_EQ(net.cells()[0]->key.cx, -2);
-  EXPECT_EQ(net.cells()[0]->originX, -64.0);
+  EXPECT_EQ(net.cells()[0]->originX(net.cellWidth), -64.0);
   n->vx = 0.5;
   net.iteration = 1;
   net.cells()[0]->rehome(net);
   ASSERT_EQ(net.cells().size(), 2u);
   EXPECT_EQ(net.cells()[1]->key.cx, -1);
-  EXPECT_EQ(net.cells()[1]->nodes, std::vector<Node*>{n});
+  EXPECT_EQ(slotsOf(*net.cells()[1]), std::vector<Node*>{n});
   EXPECT_TRUE(net.cells()[0]->nodes.empty());
   // The cell it left stays (until a sweep), without its slot array.
   EXPECT_EQ(net.cells()[0]->nodes.capacity(), 0u);
@@ -211,7 +230,7 @@ TEST(Network, FarAwayNodesStayInTheEdgeCell) {
     net.movePass();
   }
   ASSERT_EQ(net.cells().size(), 1u);
-  EXPECT_EQ(net.cells()[0]->nodes, std::vector<Node*>{n});
+  EXPECT_EQ(slotsOf(*net.cells()[0]), std::vector<Node*>{n});
   EXPECT_EQ(net.cellAt(n->x, 0, false), net.cells()[0].get());
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/cell_store.h"
 #include "engine/node_store.h"
+#include "engine/slot_list.h"
 
 namespace vendrel {
 namespace {
@@ -79,7 +80,7 @@ TEST(NodeStoreTest, BlocksGrowFromSmallToHugeAlignedToTheirSizeAndCountAsTheyFil
 TEST(CellStoreTest, CellsGoBackToTheStoreAndComeBackClean) {
   CellStore store;
   CellList cells;
-  for (int i = 0; i < kMany; ++i) cells.push_back(store.create({i, -i}, i * 32.0, -i * 32.0));
+  for (int i = 0; i < kMany; ++i) cells.push_back(store.create({i, -i}));
   std::set<Cell*> distinct;
   for (const auto& cell : cells) distinct.insert(cell.get());
   EXPECT_EQ(distinct.size(), cells.size());
@@ -89,11 +90,30 @@ TEST(CellStoreTest, CellsGoBackToTheStoreAndComeBackClean) {
   cells[12345]->append(&node);
   Cell* freed = cells[12345].get();
   cells[12345].reset();
-  CellStore::Owned reused = store.create({-1, -2}, -32, -64);
+  CellStore::Owned reused = store.create({-1, -2});
   EXPECT_EQ(reused.get(), freed);
   EXPECT_EQ(reused->key, (CellKey{-1, -2}));
   EXPECT_TRUE(reused->nodes.empty());
-  EXPECT_EQ(reused->neighbours[4], nullptr);
+  EXPECT_EQ(reused->neighbour(4), nullptr);
+}
+
+TEST(SlotListTest, KeepsOrderAsItGrowsAndGivesItsArrayBack) {
+  std::vector<Node> nodes(100);
+  SlotList slots;
+  for (Node& node : nodes) slots.push_back(&node);
+  ASSERT_EQ(slots.size(), nodes.size());
+  EXPECT_GE(slots.capacity(), nodes.size());
+  for (std::size_t i = 0; i < nodes.size(); ++i) ASSERT_EQ(slots[i], &nodes[i]);
+  // A removal moves the last slot in, as a cell does.
+  slots[10] = slots.back();
+  slots.pop_back();
+  EXPECT_EQ(slots[10], &nodes[99]);
+  EXPECT_EQ(slots.size(), 99u);
+  while (!slots.empty()) slots.pop_back();
+  slots.release();
+  EXPECT_EQ(slots.capacity(), 0u);
+  slots.push_back(&nodes[5]);
+  EXPECT_EQ(std::vector<Node*>(slots.begin(), slots.end()), std::vector<Node*>{&nodes[5]});
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// A range of address space reserved for one store, where its blocks are
+// mapped one after another as it grows (block n at the same place in every
+// region). Records of such a store lie within kStoreRegionBytes of each
+// other, so that they can refer to each other by 32-bit offsets: cells to
+// their neighbours. The reservation takes no memory; only mapped blocks do.
+
+#include <cstddef>
+
+#include "engine/store_blocks.h"
+
+namespace vendrel {
+
+// 2^28 records of 64 bytes: more cells than a network that fits in memory
+// can have.
+inline constexpr std::size_t kStoreRegionBytes = std::size_t{16} << 30;
+
+class StoreRegion {
+ public:
+  StoreRegion() = default;
+  StoreRegion(const StoreRegion&) = delete;
+  StoreRegion& operator=(const StoreRegion&) = delete;
+  ~StoreRegion();
+
+  // Maps block n (storeBlockBytes(n) bytes, 2 MiB blocks aligned to 2 MiB)
+  // and returns it; the region keeps it until it goes. The range is
+  // reserved on the first call. Throws std::bad_alloc when memory or the
+  // region is out, as new does.
+  std::byte* mapBlock(std::size_t n);
+
+ private:
+  void reserve();
+
+  std::byte* reserved_ = nullptr;  // as mapped, for the unmapping
+  std::size_t reservedBytes_ = 0;
+  std::byte* base_ = nullptr;  // reserved_ aligned to 2 MiB
+  std::size_t usableBytes_ = 0;
+};
+
+}  // namespace vendrel
