@@ -9,7 +9,7 @@ namespace vendrel {
 // As in the node store, a freed record is poisoned under AddressSanitizer
 // until it is reused.
 
-CellStore::Owned CellStore::create(CellKey key) {
+Cell* CellStore::create(CellKey key) {
   void* slot = nullptr;
   if (!free_.empty()) {
     slot = free_.back();
@@ -18,7 +18,7 @@ CellStore::Owned CellStore::create(CellKey key) {
   } else {
     slot = blocks_.nextRecord();
   }
-  return Owned(new (slot) Cell(key), Release{this});
+  return new (slot) Cell(key);
 }
 
 void CellStore::destroy(Cell* cell) {

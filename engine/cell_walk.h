@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/cell.h"
-#include "engine/cell_store.h"
+#include "engine/cell_list.h"
 
 namespace vendrel {
 

@@ -89,7 +89,7 @@ void Network::logicPass() {
     // a list taken now.
     if (!partsCurrent_) splitCells();
     partCells_.resize(cells_.size());
-    for (std::size_t i = 0; i < cells_.size(); ++i) partCells_[i] = cells_[i].get();
+    for (std::size_t i = 0; i < cells_.size(); ++i) partCells_[i] = cells_[i];
     auto step = [](void* network, std::size_t part) { static_cast<Network*>(network)->stepPart(part); };
     prescan_.run(partCells_, parts_, *pool, step, this);
   } else {

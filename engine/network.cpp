@@ -29,7 +29,7 @@ bool overlaps(const Node& a, const Node& b) {
 }
 }  // namespace
 
-Network::Network(double width, double height) : cellWidth(width), cellHeight(height) {}
+Network::Network(double width, double height) : cellWidth(width), cellHeight(height), cells_(cellStore_) {}
 
 void Network::setThreads(unsigned threads, std::size_t fromNodes) {
   threads = std::max(1U, threads);
@@ -82,8 +82,7 @@ Cell* Network::cellNear(Cell& from, double x, double y) {
 Cell* Network::createCell(double x, double y) { return createCell(keyOf(x, y)); }
 
 Cell* Network::createCell(CellKey key) {
-  cells_.push_back(cellStore_.create(key));
-  Cell* cell = cells_.back().get();
+  Cell* cell = cells_.make(key);
   cellIndex_.insert(key, cell);
   for (int dx = -1; dx <= 1; ++dx) {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -169,16 +168,14 @@ void Network::removeInRect(double x1, double y1, double x2, double y2) {
 
 void Network::sweepCells() {
   partsCoverCells_ = false;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    if (cells_[i]->touched) {
-      cells_[i]->touched = false;
-      cells_[kept++] = std::move(cells_[i]);
-    } else {
-      removeCell(cells_[i].get());
+  cells_.keepOnly([this](Cell* cell) {
+    if (cell->touched) {
+      cell->touched = false;
+      return true;
     }
-  }
-  cells_.resize(kept);
+    removeCell(cell);
+    return false;
+  });
 }
 
 }  // namespace vendrel

@@ -13,6 +13,7 @@
 
 #include "engine/cell.h"
 #include "engine/cell_index.h"
+#include "engine/cell_list.h"
 #include "engine/cell_parts.h"
 #include "engine/cell_store.h"
 #include "engine/contact_block.h"

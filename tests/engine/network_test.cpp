@@ -231,7 +231,7 @@ TEST(Network, FarAwayNodesStayInTheEdgeCell) {
   }
   ASSERT_EQ(net.cells().size(), 1u);
   EXPECT_EQ(slotsOf(*net.cells()[0]), std::vector<Node*>{n});
-  EXPECT_EQ(net.cellAt(n->x, 0, false), net.cells()[0].get());
+  EXPECT_EQ(net.cellAt(n->x, 0, false), net.cells()[0]);
 }
 
 }  // namespace

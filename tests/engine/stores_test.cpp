@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/cell_list.h"
 #include "engine/cell_store.h"
 #include "engine/node_store.h"
 #include "engine/slot_list.h"
@@ -79,19 +80,22 @@ TEST(NodeStoreTest, BlocksGrowFromSmallToHugeAlignedToTheirSizeAndCountAsTheyFil
 
 TEST(CellStoreTest, CellsGoBackToTheStoreAndComeBackClean) {
   CellStore store;
-  CellList cells;
-  for (int i = 0; i < kMany; ++i) cells.push_back(store.create({i, -i}));
-  std::set<Cell*> distinct;
-  for (const auto& cell : cells) distinct.insert(cell.get());
+  CellList cells(store);
+  for (int i = 0; i < kMany; ++i) cells.make({i, -i});
+  std::set<Cell*> distinct(cells.begin(), cells.end());
   EXPECT_EQ(distinct.size(), cells.size());
   EXPECT_EQ(cells[kMany - 1]->key, (CellKey{kMany - 1, 1 - kMany}));
 
-  Node node;
-  cells[12345]->append(&node);
-  Cell* freed = cells[12345].get();
-  cells[12345].reset();
-  CellStore::Owned reused = store.create({-1, -2});
-  EXPECT_EQ(reused.get(), freed);
+  // The list hands back the cells it drops (with their slot arrays, which
+  // AddressSanitizer would report as leaked otherwise).
+  std::vector<Node> nodes(20);
+  for (Node& node : nodes) cells[12345]->append(&node);
+  Cell* freed = cells[12345];
+  cells.keepOnly([freed](const Cell* cell) { return cell != freed; });
+  EXPECT_EQ(cells.size(), static_cast<std::size_t>(kMany - 1));
+  EXPECT_EQ(cells[12345]->key, (CellKey{12346, -12346}));
+  Cell* reused = cells.make({-1, -2});
+  EXPECT_EQ(reused, freed);
   EXPECT_EQ(reused->key, (CellKey{-1, -2}));
   EXPECT_TRUE(reused->nodes.empty());
   EXPECT_EQ(reused->neighbour(4), nullptr);
