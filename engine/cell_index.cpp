@@ -18,18 +18,20 @@ Cell* CellIndex::find(CellKey key) const {
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t i = home(key);; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
-    if (slot.cell == nullptr) return nullptr;
-    if (slot.key == key) return slot.cell;
+    if (slot.cell == 0) return nullptr;
+    if (slot.key == key) return store_->cellNumbered(slot.cell - 1);
   }
 }
 
-void CellIndex::insert(CellKey key, Cell* cell) {
+void CellIndex::insert(CellKey key, Cell* cell) { place({key, store_->numberOf(cell) + 1}); }
+
+void CellIndex::place(const Slot& entry) {
   // At most half full, so that probe runs stay short.
   if ((size_ + 1) * 2 > slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = home(key);
-  while (slots_[i].cell != nullptr) i = (i + 1) & mask;
-  slots_[i] = {key, cell};
+  std::size_t i = home(entry.key);
+  while (slots_[i].cell != 0) i = (i + 1) & mask;
+  slots_[i] = entry;
   ++size_;
 }
 
@@ -38,14 +40,14 @@ void CellIndex::erase(CellKey key) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = home(key);
   while (true) {
-    if (slots_[i].cell == nullptr) return;
+    if (slots_[i].cell == 0) return;
     if (slots_[i].key == key) break;
     i = (i + 1) & mask;
   }
   // Backward shift: move later entries of the run into the hole wherever
   // their home allows, so that no lookup ever stops short of its key.
   std::size_t hole = i;
-  for (std::size_t j = (hole + 1) & mask; slots_[j].cell != nullptr; j = (j + 1) & mask) {
+  for (std::size_t j = (hole + 1) & mask; slots_[j].cell != 0; j = (j + 1) & mask) {
     const std::size_t h = home(slots_[j].key);
     // Entry j may fill the hole if its home is not within (hole, j].
     const bool homeBetween = hole <= j ? (hole < h && h <= j) : (hole < h || h <= j);
@@ -66,7 +68,7 @@ void CellIndex::grow() {
   for (std::size_t c = capacity; c > 1; c >>= 1) --shift_;
   size_ = 0;
   for (const Slot& slot : old) {
-    if (slot.cell != nullptr) insert(slot.key, slot.cell);
+    if (slot.cell != 0) place(slot);
   }
 }
 

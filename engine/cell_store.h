@@ -6,6 +6,7 @@
 // cells and hands them back.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/cell.h"
@@ -26,6 +27,16 @@ class CellStore {
   // destroy().
   Cell* create(CellKey key);
   void destroy(Cell* cell);
+
+  // A cell's place among the store's records, and back: a 32-bit number
+  // for what refers to many cells (the cell index).
+  std::uint32_t numberOf(const Cell* cell) const {
+    const auto offset = static_cast<std::size_t>(reinterpret_cast<const std::byte*>(cell) - region_.base());
+    return static_cast<std::uint32_t>(offset / sizeof(Cell));
+  }
+  Cell* cellNumbered(std::uint32_t number) const {
+    return reinterpret_cast<Cell*>(region_.base() + std::size_t{number} * sizeof(Cell));
+  }
 
  private:
 

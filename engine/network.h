@@ -110,7 +110,7 @@ class Network {
   // Before the cells, which hand themselves back to it as they go.
   CellStore cellStore_;
   CellList cells_;
-  CellIndex cellIndex_;
+  CellIndex cellIndex_{cellStore_};
   std::vector<Node*> pending_;
   // The nodes whose next signals differ from their signals after their
   // steps: few, as most signals hold from one iteration to the next, so the

@@ -28,6 +28,9 @@ class StoreRegion {
   // region is out, as new does.
   std::byte* mapBlock(std::size_t n);
 
+  // Where block 0 is (or null before the first block).
+  std::byte* base() const { return base_; }
+
  private:
   void reserve();
 

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "engine/cell_index.h"
+#include "engine/cell_list.h"
+#include "engine/cell_store.h"
 #include "files/split_mix64.h"
 
 namespace vendrel {
@@ -17,18 +18,19 @@ namespace {
 TEST(CellIndex, AgreesWithAnOrderedMapThroughRandomChanges) {
   for (const std::int64_t range : {3, 40, 3000}) {
     SplitMix64 rng(static_cast<std::uint64_t>(range));
-    CellIndex index;
+    CellStore store;
+    CellList cells(store);
+    CellIndex index(store);
     std::map<CellKey, Cell*> reference;
-    std::vector<std::unique_ptr<Cell>> cells;
     for (int step = 0; step < 60000; ++step) {
       const CellKey key{static_cast<std::int32_t>(rng.between(-range, range)),
                         static_cast<std::int32_t>(rng.between(-range, range))};
       const auto it = reference.find(key);
       ASSERT_EQ(index.find(key), it == reference.end() ? nullptr : it->second) << step;
       if (it == reference.end() && rng.percent(60)) {
-        cells.push_back(std::make_unique<Cell>(key));
-        index.insert(key, cells.back().get());
-        reference[key] = cells.back().get();
+        Cell* cell = cells.make(key);
+        index.insert(key, cell);
+        reference[key] = cell;
       } else if (it != reference.end()) {
         index.erase(key);
         reference.erase(it);
@@ -40,9 +42,11 @@ TEST(CellIndex, AgreesWithAnOrderedMapThroughRandomChanges) {
 }
 
 TEST(CellIndex, KeysAtTheEdgesOfTheRange) {
-  CellIndex index;
-  Cell a({INT32_MIN, INT32_MAX});
-  Cell b({INT32_MAX, INT32_MIN});
+  CellStore store;
+  CellList cells(store);
+  CellIndex index(store);
+  Cell& a = *cells.make({INT32_MIN, INT32_MAX});
+  Cell& b = *cells.make({INT32_MAX, INT32_MIN});
   index.insert(a.key, &a);
   index.insert(b.key, &b);
   EXPECT_EQ(index.find(a.key), &a);
