@@ -39,7 +39,6 @@ class CellStore {
   }
 
  private:
-
   // All cells in one region, so that they can keep their neighbours as
   // offsets; before the blocks, which it outlives.
   StoreRegion region_;

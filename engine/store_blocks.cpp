@@ -1,12 +1,12 @@
 #include "engine/store_blocks.h"
 
-#include "engine/store_region.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
 #include <sanitizer/asan_interface.h>
+
+#include "engine/store_region.h"
 
 #if defined(__unix__)
 #include <sys/mman.h>
