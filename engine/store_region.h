@@ -6,14 +6,16 @@
 // their neighbours. The reservation takes no memory; only mapped blocks do.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/store_blocks.h"
 
 namespace vendrel {
 
 // 2^28 records of 64 bytes: more cells than a network that fits in memory
-// can have.
-inline constexpr std::size_t kStoreRegionBytes = std::size_t{16} << 30;
+// can have (a 32-bit address space takes far less).
+inline constexpr std::size_t kStoreRegionBytes =
+    sizeof(void*) >= 8 ? static_cast<std::size_t>(std::uint64_t{1} << 34) : std::size_t{1} << 28;
 
 class StoreRegion {
  public:
