@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <new>
 #include <set>
 #include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "engine/cell_list.h"
 #include "engine/cell_store.h"
@@ -100,6 +106,42 @@ TEST(CellStoreTest, CellsGoBackToTheStoreAndComeBackClean) {
   EXPECT_TRUE(reused->nodes.empty());
   EXPECT_EQ(reused->neighbour(4), nullptr);
 }
+
+// The sanitizers reserve far more address space than any limit this sets.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VENDREL_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VENDREL_SANITIZED 1
+#endif
+#endif
+#if !defined(VENDREL_SANITIZED)
+// Makes cells under a limit on address space too low for a store's full
+// range but enough for a smaller one, until memory runs out; exits 0 if
+// that came as bad_alloc after many cells, all intact.
+[[noreturn]] void fillCellsUnderAnAddressLimit() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  const auto limit =
+      static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (std::size_t{300} << 20));
+  const rlimit address{limit, limit};
+  if (setrlimit(RLIMIT_AS, &address) != 0) std::exit(2);
+  CellStore store;
+  CellList cells(store);
+  std::int32_t made = 0;
+  try {
+    for (;; ++made) cells.make({made, -made});
+  } catch (const std::bad_alloc&) {
+  }
+  const bool intact = made > 0 && cells.back()->key == CellKey{made - 1, 1 - made};
+  std::exit(made > 100000 && intact ? 0 : 1);
+}
+
+TEST(CellStoreDeathTest, UnderALimitOnAddressSpaceTheStoreTakesASmallerRange) {
+  EXPECT_EXIT(fillCellsUnderAnAddressLimit(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST(SlotListTest, KeepsOrderAsItGrowsAndGivesItsArrayBack) {
   std::vector<Node> nodes(100);
