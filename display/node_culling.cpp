@@ -47,6 +47,63 @@ bool NodeCulling::overlaps(double left, double bottom, double right, double top)
   return !(right < area_->left || left > area_->right || top < area_->bottom || bottom > area_->top);
 }
 
+std::optional<NodeCulling::WorldBox> NodeCulling::centresThatMayShow(double largestSize) const {
+  if (!drawsAnything_ || !std::isfinite(largestSize)) return std::nullopt;
+  // The reach of mayShow() for the largest size: every term grows with it.
+  const double size = std::fabs(largestSize);
+  const double side = std::max(std::fabs(frame_.sideScaleX(size)), std::fabs(frame_.sideScaleY(size)));
+  const double radius = std::fabs(static_cast<double>(pixelsPerUnit_) * size);
+  const SymbolReach symbol = symbolReach();
+  const double dots = std::max(symbol.dotFraction, kSignalDotFraction) * radius;
+  double reach = std::max(radius, std::max(symbol.steps, 1.0) * side + 1.0 + dots) + kInkMargin;
+  bool bounded = area_.has_value();
+  if (drawsLabels_) {
+    for (const auto& label : labelReach_) {
+      if (!label) continue;
+      const double text = std::max({std::fabs(label->left), std::fabs(label->right), std::fabs(label->bottom),
+                                    std::fabs(label->top)});
+      reach = std::max(reach, side + text);
+    }
+    for (int length = 1; length <= kValueLabelLength; ++length) {
+      bounded = bounded && labelReach_[static_cast<std::size_t>(length)].has_value();
+    }
+  }
+  if (!std::isfinite(reach)) return std::nullopt;
+  // The centre's pixel before truncation, within a pixel of the truncated
+  // one that mayShow tests; and in any case within the visibility limit.
+  constexpr double kLimit = 10002.0;
+  constexpr double kSlack = 2.0;
+  double left = -kLimit;
+  double right = kLimit;
+  double bottom = -kLimit;
+  double top = kLimit;
+  if (bounded) {
+    left = std::max(left, area_->left - reach - kSlack);
+    right = std::min(right, area_->right + reach + kSlack);
+    bottom = std::max(bottom, area_->bottom - reach - kSlack);
+    top = std::min(top, area_->top + reach + kSlack);
+  }
+  if (!(left <= right && bottom <= top)) return std::nullopt;
+  // Back to world units, widened by a few pixels and a relative margin for
+  // the rounding of the mapping.
+  auto toWorld = [](double low, double high, double centre, double unitsPerPixel) {
+    double a = centre + low * unitsPerPixel;
+    double b = centre + high * unitsPerPixel;
+    if (a > b) std::swap(a, b);
+    const double margin = 4 * std::fabs(unitsPerPixel) + (std::fabs(a) + std::fabs(b)) * 0x1p-40;
+    return std::pair{a - margin, b + margin};
+  };
+  const auto [worldLeft, worldRight] =
+      toWorld(left, right, frame_.centerX, frame_.visibleWidth / frame_.extent.width);
+  const auto [worldBottom, worldTop] =
+      toWorld(bottom, top, frame_.centerY, frame_.visibleHeight / frame_.extent.height);
+  const WorldBox box{worldLeft, worldBottom, worldRight, worldTop};
+  if (!(std::isfinite(box.left) && std::isfinite(box.right) && std::isfinite(box.bottom) && std::isfinite(box.top))) {
+    return std::nullopt;
+  }
+  return box;
+}
+
 bool NodeCulling::mayShow(const NodeLook& node) const {
   if (!drawsAnything_) return false;
   const auto centre = frame_.centreOf(node.x, node.y);

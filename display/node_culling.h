@@ -30,6 +30,18 @@ class NodeCulling {
   // when it would not be drawn at all.
   bool mayShow(const NodeLook& node) const;
 
+  // World coordinates that hold the centre of every node whose size is at
+  // most `largestSize` in magnitude and which may show, with room to spare:
+  // nodes centred outside can be passed over unread. Nothing when no such
+  // bounds are known.
+  struct WorldBox {
+    double left;
+    double bottom;
+    double right;
+    double top;
+  };
+  std::optional<WorldBox> centresThatMayShow(double largestSize) const;
+
  private:
   bool overlaps(double left, double bottom, double right, double top) const;
 

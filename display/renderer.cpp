@@ -153,6 +153,43 @@ PictureFrame pictureOn(const Surface& dc, double centerX, double centerY, double
   return {dc.windowExtent(), centerX, centerY, visibleWidth, visibleHeight};
 }
 
+// Cell keys, both bounds included.
+struct KeyRange {
+  std::int64_t left;
+  std::int64_t bottom;
+  std::int64_t right;
+  std::int64_t top;
+  bool holds(CellKey key) const { return key.cx >= left && key.cx <= right && key.cy >= bottom && key.cy <= top; }
+};
+
+// The cells that hold every node that may show, where the network can tell:
+// its nodes lie within their cells' bounds, so a node centred in the box
+// of centres that may show is in a cell whose key is within a cell of the
+// box's keys (two, for rounding at the cells' edges).
+std::optional<KeyRange> cellsThatMayShow(const Network& network, const NodeCulling& culling) {
+  if (!network.nodesWithinTheirCells()) return std::nullopt;
+  const auto box = culling.centresThatMayShow(network.largestSize());
+  if (!box) return std::nullopt;
+  constexpr std::int64_t kSlack = 2;
+  const CellKey low = network.keyOf(box->left, box->bottom);
+  const CellKey high = network.keyOf(box->right, box->top);
+  return KeyRange{low.cx - kSlack, low.cy - kSlack, high.cx + kSlack, high.cy + kSlack};
+}
+
+// Calls f(look) for every node that may show, in drawing order (cells in
+// order, slots in order), reading only the cells that may hold one.
+template <typename F>
+void forEachLookThatMayShow(const Network& network, const NodeCulling& culling, F f) {
+  const std::optional<KeyRange> range = cellsThatMayShow(network, culling);
+  for (const Cell* cell : network.cells()) {
+    if (range && !range->holds(cell->key)) continue;
+    for (const Node* node : cell->nodes) {
+      const NodeLook look = lookOf(*node);
+      if (culling.mayShow(look)) f(look);
+    }
+  }
+}
+
 }  // namespace
 
 void drawNode(const Node& node, Surface& dc, double centerX, double centerY, double visibleWidth,
@@ -167,12 +204,7 @@ void drawNetwork(const Network& network, Surface& dc, double centerX, double cen
   const PictureFrame picture = pictureOn(dc, centerX, centerY, visibleWidth, visibleHeight);
   if (!picture.drawable()) return;
   const NodeCulling culling(dc, picture, mode);
-  for (const auto& cell : network.cells()) {
-    for (const Node* node : cell->nodes) {
-      const NodeLook look = lookOf(*node);
-      if (culling.mayShow(look)) drawLook(look, dc, picture, mode);
-    }
-  }
+  forEachLookThatMayShow(network, culling, [&](const NodeLook& look) { drawLook(look, dc, picture, mode); });
 }
 
 void drawLooks(std::span<const NodeLook> looks, Surface& dc, double centerX, double centerY, double visibleWidth,
@@ -186,12 +218,7 @@ void drawLooks(std::span<const NodeLook> looks, Surface& dc, double centerX, dou
 }
 
 void collectLooks(const Network& network, const NodeCulling& culling, std::vector<NodeLook>& looks) {
-  for (const auto& cell : network.cells()) {
-    for (const Node* node : cell->nodes) {
-      const NodeLook look = lookOf(*node);
-      if (culling.mayShow(look)) looks.push_back(look);
-    }
-  }
+  forEachLookThatMayShow(network, culling, [&](const NodeLook& look) { looks.push_back(look); });
 }
 
 }  // namespace vendrel

@@ -68,15 +68,22 @@ namespace {
 int stepOut(double v, double origin, double width) {
   return (v >= origin + width ? 1 : 0) - (v < origin ? 1 : 0);
 }
+// Whether a coordinate lies beyond the cell next to [origin, origin + width):
+// stepOut hands such a node to that cell, which does not hold it either.
+bool beyondNextCell(double v, double origin, double width) {
+  return v >= origin + 2 * width || v < origin - width;
+}
 }  // namespace
 
-void Cell::rehome(Network& network) {
+std::size_t Cell::rehome(Network& network) {
   // A node's move depends on that node alone, so moving them all before
   // handing any on gives the same result as one walk that does both.
-  if (moveNodes(network.iteration, network.cellWidth, network.cellHeight)) handOnLeavers(network);
+  std::size_t strays = 0;
+  if (moveNodes(network.iteration, network.cellWidth, network.cellHeight, strays)) handOnLeavers(network);
+  return strays;
 }
 
-bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight) {
+bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight, std::size_t& strays) {
   bool leavers = false;
   const double left = originX(cellWidth);
   const double bottom = originY(cellHeight);
@@ -86,6 +93,8 @@ bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeigh
     const int dy = Network::clampStep(key.cy, stepOut(node->y, bottom, cellHeight));
     node->refileTo = static_cast<std::int8_t>(3 * dx + dy + 4);
     leavers = leavers || node->refileTo != 4;
+    strays += static_cast<std::size_t>(beyondNextCell(node->x, left, cellWidth) ||
+                                       beyondNextCell(node->y, bottom, cellHeight));
   }
   // A cell that still has nodes when it is done is touched; one without
   // leavers keeps all of its nodes.

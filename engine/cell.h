@@ -83,15 +83,18 @@ class alignas(64) Cell {
   enum class NodeLines { all, withoutLinks };
   void prefetchNodes(NodeLines lines = NodeLines::all) const;
 
-  // Moves every node once and hands leavers to the adjacent cell.
-  void rehome(Network& network);
+  // Moves every node once and hands leavers to the adjacent cell. Returns
+  // how many nodes end up beyond the bounds of the cell that holds them: a
+  // node is handed on one cell at a time, so one that moved farther than
+  // that (a stray) lies outside its new cell until later moves catch up.
+  std::size_t rehome(Network& network);
 
   // rehome() in its two halves, so that the nodes of many cells can be moved
-  // at once. moveNodes moves the nodes and notes in each leaver where it goes
-  // (it touches nothing outside this cell and its nodes); it returns whether
-  // any node leaves. handOnLeavers then hands the leavers on; a cell without
-  // leavers needs no second half.
-  bool moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight);
+  // at once. moveNodes moves the nodes, notes in each leaver where it goes
+  // and adds the strays to `strays` (it touches nothing outside this cell
+  // and its nodes); it returns whether any node leaves. handOnLeavers then
+  // hands the leavers on; a cell without leavers needs no second half.
+  bool moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight, std::size_t& strays);
   void handOnLeavers(Network& network);
 
   // Contacts of each node, in slot order, with the nodes after it in this

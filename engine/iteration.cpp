@@ -23,9 +23,10 @@ void Network::movePass() {
   } else {
     // Cells created while rehoming are appended and visited in this same
     // pass; index, not iterators, because the list grows.
+    strays_ = 0;
     for (std::size_t i = 0; i < cells_.size(); ++i) {
       if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes(Cell::NodeLines::withoutLinks);
-      cells_[i]->rehome(*this);
+      strays_ += cells_[i]->rehome(*this);
     }
   }
   if (iteration % 100 == 0) sweepCells();
@@ -46,19 +47,24 @@ void Network::moveShared(WorkerPool& pool) {
   // rehome() walks them.
   if (!partsCoverCells_) splitCells();
   if (leavingCells_.size() < parts_.count()) leavingCells_.resize(parts_.count());
+  if (partStrays_.size() < parts_.count()) partStrays_.resize(parts_.count());
   const std::uint32_t now = iteration;
   auto move = [&](std::size_t part, unsigned /*thread*/) {
     std::vector<std::size_t>& leaving = leavingCells_[part];
     leaving.clear();
+    std::size_t strays = 0;
     walkCells(cells_, parts_.firstCell(part), parts_.endCell(part), [&](std::size_t i) {
-      if (cells_[i]->moveNodes(now, cellWidth, cellHeight)) leaving.push_back(i);
+      if (cells_[i]->moveNodes(now, cellWidth, cellHeight, strays)) leaving.push_back(i);
     });
+    partStrays_[part] = strays;
   };
   pool.forEach(parts_.count(), move);
+  strays_ = 0;
   for (std::size_t part = 0; part < parts_.count(); ++part) {
+    strays_ += partStrays_[part];
     for (const std::size_t i : leavingCells_[part]) cells_[i]->handOnLeavers(*this);
   }
-  for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) cells_[i]->rehome(*this);
+  for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) strays_ += cells_[i]->rehome(*this);
 }
 
 void Network::forcePass(bool dampLater) {

@@ -107,8 +107,18 @@ void Network::removeCell(Cell* cell) {
 Node* Network::addNode(const Node& node) {
   partsCurrent_ = false;
   Node* stored = store_.create(node);
+  noteSize(stored->size);
   cellAt(stored->x, stored->y, true)->append(stored);
   return stored;
+}
+
+void Network::noteSize(double size) {
+  const double magnitude = std::fabs(size);
+  if (std::isnan(magnitude)) {
+    largestSize_ = INFINITY;
+  } else if (magnitude > largestSize_) {
+    largestSize_ = magnitude;
+  }
 }
 
 std::size_t Network::queueNode(const Node& node) {
@@ -141,6 +151,7 @@ void Network::placePending() {
     } else {
       // Latched now rather than with the others: it has taken no step.
       q->latch();
+      noteSize(q->size);
       cellAt(q->x, q->y, true)->append(q);
     }
   }

@@ -56,6 +56,14 @@ class Network {
   // Key of the cell that contains (x, y); saturates at the int32 bounds.
   CellKey keyOf(double x, double y) const;
 
+  // What lets a picture of part of the plane visit only the cells there.
+  // Every node lies within the bounds of the cell that holds it (give or
+  // take rounding at the edges), unless the last move pass left strays
+  // (Cell::rehome); and no node's size is larger in magnitude than
+  // largestSize() (infinity once a size was not a number).
+  bool nodesWithinTheirCells() const { return strays_ == 0; }
+  double largestSize() const { return largestSize_; }
+
   Cell* cellAt(double x, double y, bool create);
   // cellAt(x, y, true) for a point near `from`, through its neighbour links.
   Cell* cellNear(Cell& from, double x, double y);
@@ -129,6 +137,11 @@ class Network {
   // move pass shares any split until the sweep drops cells.
   bool partsCoverCells_ = false;
   std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
+  std::vector<std::size_t> partStrays_;                 // per part, for moveShared
+  // See nodesWithinTheirCells() and largestSize().
+  std::size_t strays_ = 0;
+  double largestSize_ = 0;
+  void noteSize(double size);
   InputPrescan prescan_;
   std::vector<Cell*> partCells_;  // the cells as the logic pass's parts split them
   ContactPairs contactPairs_;

@@ -13,6 +13,9 @@
 #include "display/draw_mode.h"
 #include "display/qt/network_image.h"
 #include "display/qt/network_painter.h"
+#include "display/node_culling.h"
+#include "display/node_look.h"
+#include "display/picture_frame.h"
 #include "display/qt/qt_surface.h"
 #include "display/renderer.h"
 #include "engine/node_kind.h"
@@ -233,6 +236,78 @@ TEST(CulledPicture, ANodeWhoseLabelAloneReachesInIsKept) {
   // Without values it is passed over, and nothing shows.
   culledCopied(network, view, DRAW_SIGNALS, {100, 100}, copied);
   EXPECT_EQ(copied, 0u);
+}
+
+// How many nodes of `network` may show in `view`, each one tested.
+std::size_t nodesThatMayShow(const Network& network, const ViewMapping& view, int flags) {
+  QImage image = blankImage({view.width, view.height});
+  QPainter painter(&image);
+  QtSurface qt(painter, {view.width, view.height});
+  const PictureFrame frame{qt.windowExtent(), view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight()};
+  const NodeCulling culling(qt, frame, DRAW_BODIES | flags);
+  std::size_t count = 0;
+  for (const Cell* cell : network.cells()) {
+    for (const Node* node : cell->nodes) count += culling.mayShow(lookOf(*node)) ? 1 : 0;
+  }
+  return count;
+}
+
+TEST(CulledPicture, AViewOfPartOfALargeNetworkReadsOnlyTheCellsThereAndMissesNothing) {
+  // A field of small nodes forty cells across, seen close up near a corner
+  // of it; then with one huge node far off, and with a few nodes flung
+  // several cells in one move (which the cells only catch up with later).
+  const ViewMapping view{161, 120, 0.5, 101.25, -47.5};
+  const int flags = DRAW_SIGNALS | DRAW_VALUES;
+  Network network;
+  Numbers numbers;
+  std::vector<Node*> field;
+  for (int i = 0; i < 64; ++i) {
+    for (int j = 0; j < 64; ++j) {
+      Node* node = test::place(network, (i * 64 + j) % kKindCount, i * 20.0 - 200, j * -20.0 + 200,
+                               numbers.next() * 6.283, 4);
+      node->signal = {kValues[(i + j) % 6], 0, kValues[i % 6], 0};
+      field.push_back(node);
+    }
+  }
+  auto check = [&](const std::string& where) {
+    const QSize client(view.width, view.height);
+    const QImage expected = everyNode(network, view, flags, client);
+    EXPECT_EQ(differingPixels(culledDirect(network, view, flags, client), expected), 0) << where;
+    std::size_t copied = 0;
+    EXPECT_EQ(differingPixels(culledCopied(network, view, flags, client, copied), expected), 0) << where;
+    EXPECT_EQ(copied, nodesThatMayShow(network, view, flags)) << where;
+    EXPECT_GT(copied, 0u) << where;
+  };
+  ASSERT_TRUE(network.nodesWithinTheirCells());
+  check("at rest");
+
+  // The centres that may show lie near the view, far inside the field.
+  QImage image = blankImage({view.width, view.height});
+  QPainter painter(&image);
+  QtSurface qt(painter, {view.width, view.height});
+  const PictureFrame frame{qt.windowExtent(), view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight()};
+  const auto box = NodeCulling(qt, frame, DRAW_BODIES | flags).centresThatMayShow(network.largestSize());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_LT(box->right - box->left, 600.0);
+  EXPECT_GT(box->left, -200.0);
+  painter.end();
+
+  // A node far from the view but large enough to reach into it.
+  test::place(network, kWire, view.centerX + 700, view.centerY, 0, 720);
+  check("with a huge node");
+
+  // Nodes far out flung into the view in one move: for a while they lie
+  // outside the cells that hold them.
+  for (int k = 0; k < 6; ++k) {
+    Node* node = field[static_cast<std::size_t>(k * 700)];
+    node->vx = (view.centerX - node->x) + k;
+    node->vy = (view.centerY - node->y) - k;
+  }
+  network.iteration = 1;
+  network.movePass();
+  EXPECT_FALSE(network.nodesWithinTheirCells());
+  check("after a long move");
+
 }
 
 }  // namespace
