@@ -1,6 +1,8 @@
 // Drawing: a network of 100k nodes painted into an offscreen image of a
 // full-HD window with signals and values shown, once with every node in
-// view and once zoomed in on a small part around its middle.
+// view and once zoomed in on a small part around its middle; and the copy
+// that a paint holds the simulation for, of 100k nodes in view and of a
+// small part of 1M nodes.
 
 #include <benchmark/benchmark.h>
 
@@ -36,11 +38,12 @@ void render(benchmark::State& state, bool zoomed) {
 }
 
 // What the desktop program holds the simulation for while it paints: copying
-// out the nodes that can show, every node in view.
-void capture(benchmark::State& state) {
+// out the nodes that can show, with every node in view or zoomed in.
+void capture(benchmark::State& state, std::int64_t nodes, bool zoomed) {
   static OffscreenGui gui;
-  const Network& network = *sharedNetwork(NetworkFamily::Mixed, kDrawnNodes).network;
-  const ViewMapping view = frameBounds(networkBounds(network), 1920, 1080);
+  const Network& network = *sharedNetwork(NetworkFamily::Mixed, nodes).network;
+  ViewMapping view = frameBounds(networkBounds(network), 1920, 1080);
+  if (zoomed) view.scale /= kZoomIn;
   QImage image(view.width, view.height, QImage::Format_RGB32);
   QPainter painter(&image);
   std::vector<NodeLook> looks;
@@ -57,11 +60,15 @@ void registerRender(const char* name, bool zoomed) {
       ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
+void registerCapture(const char* name, std::int64_t nodes, bool zoomed) {
+  benchmark::RegisterBenchmark(name, [nodes, zoomed](benchmark::State& state) { capture(state, nodes, zoomed); })
+      ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 const int registered = (registerRender("render/mixed/100000", false),
                         registerRender("render/mixed/100000/zoomed", true),
-                        benchmark::RegisterBenchmark("render/mixed/100000/capture", capture)
-                            ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime(),
-                        0);
+                        registerCapture("render/mixed/100000/capture", kDrawnNodes, false),
+                        registerCapture("render/mixed/1000000/capture/zoomed", 1000000, true), 0);
 
 }  // namespace
 }  // namespace vendrel::bench
