@@ -47,15 +47,24 @@ bool NodeCulling::overlaps(double left, double bottom, double right, double top)
   return !(right < area_->left || left > area_->right || top < area_->bottom || bottom > area_->top);
 }
 
-std::optional<NodeCulling::WorldBox> NodeCulling::centresThatMayShow(double largestSize) const {
-  if (!drawsAnything_ || !std::isfinite(largestSize)) return std::nullopt;
-  // The reach of mayShow() for the largest size: every term grows with it.
-  const double size = std::fabs(largestSize);
+NodeCulling::Reach NodeCulling::reachOf(double size) const {
+  // Side vectors' coordinates are truncations of size * scale * sin or cos.
   const double side = std::max(std::fabs(frame_.sideScaleX(size)), std::fabs(frame_.sideScaleY(size)));
   const double radius = std::fabs(static_cast<double>(pixelsPerUnit_) * size);
   const SymbolReach symbol = symbolReach();
+  // Strokes and dots end within `steps` side vectors of the centre (one more
+  // pixel for truncated fractional points), dots reach a fraction of the
+  // radius beyond, the circle the radius; signal dots sit one side vector out.
   const double dots = std::max(symbol.dotFraction, kSignalDotFraction) * radius;
-  double reach = std::max(radius, std::max(symbol.steps, 1.0) * side + 1.0 + dots) + kInkMargin;
+  return {side, std::max(radius, std::max(symbol.steps, 1.0) * side + 1.0 + dots) + kInkMargin};
+}
+
+std::optional<NodeCulling::WorldBox> NodeCulling::centresThatMayShow(double largestSize) const {
+  if (!drawsAnything_ || !std::isfinite(largestSize)) return std::nullopt;
+  // The reach of mayShow() for the largest size: every term grows with it.
+  const Reach largest = reachOf(std::fabs(largestSize));
+  const double side = largest.side;
+  double reach = largest.body;
   bool bounded = area_.has_value();
   if (drawsLabels_) {
     for (const auto& label : labelReach_) {
@@ -110,15 +119,7 @@ bool NodeCulling::mayShow(const NodeLook& node) const {
   if (!centre) return false;
   if (!area_) return true;
 
-  // Side vectors' coordinates are truncations of size * scale * sin or cos.
-  const double side = std::max(std::fabs(frame_.sideScaleX(node.size)), std::fabs(frame_.sideScaleY(node.size)));
-  const double radius = std::fabs(static_cast<double>(pixelsPerUnit_) * node.size);
-  const SymbolReach symbol = symbolReach();
-  // Strokes and dots end within `steps` side vectors of the centre (one more
-  // pixel for truncated fractional points), dots reach a fraction of the
-  // radius beyond, the circle the radius; signal dots sit one side vector out.
-  const double dots = std::max(symbol.dotFraction, kSignalDotFraction) * radius;
-  const double reach = std::max(radius, std::max(symbol.steps, 1.0) * side + 1.0 + dots) + kInkMargin;
+  const auto [side, reach] = reachOf(node.size);
   const double cx = centre->x;
   const double cy = centre->y;
   if (overlaps(cx - reach, cy - reach, cx + reach, cy + reach)) return true;

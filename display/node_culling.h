@@ -44,6 +44,13 @@ class NodeCulling {
 
  private:
   bool overlaps(double left, double bottom, double right, double top) const;
+  // How far from its centre, in pixels, a node of `size` reaches: a side
+  // vector along either axis, and everything drawn for its body.
+  struct Reach {
+    double side;
+    double body;
+  };
+  Reach reachOf(double size) const;
 
   PictureFrame frame_;
   bool drawsAnything_ = false;

@@ -127,8 +127,8 @@ std::byte* BlockList::nextRecord() {
     if (!blocks_.empty() && filledInSmallPages(blocks_.size() - 1)) {
       backWithHugePage(blocks_.back().get());
     }
-    const std::size_t bytes = storeBlockBytes(blocks_.size());
     const std::size_t n = blocks_.size();
+    const std::size_t bytes = storeBlockBytes(n);
     blocks_.push_back(region_ == nullptr ? allocateStoreBlock(n)
                                          : StoreBlock(region_->mapBlock(n), FreeStoreBlock{bytes, false}));
     blockBytes_ += bytes;

@@ -40,7 +40,7 @@ StoreRegion::~StoreRegion() {
   // The blocks' lists have unpoisoned them (FreeStoreBlock).
   if (reserved_ == nullptr) return;
 #if VENDREL_RESERVED_PAGES
-  munmap(reserved_, reservedBytes_);
+  munmap(reserved_, usableBytes_ + kHugePageBytes);
 #else
   std::free(reserved_);
 #endif
@@ -53,7 +53,6 @@ void StoreRegion::reserve() {
   for (std::size_t bytes = kStoreRegionBytes; bytes >= kSmallestRegionBytes; bytes /= 4) {
     reserved_ = reservePages(bytes + kHugePageBytes);
     if (reserved_ != nullptr) {
-      reservedBytes_ = bytes + kHugePageBytes;
       usableBytes_ = bytes;
       break;
     }
@@ -61,7 +60,6 @@ void StoreRegion::reserve() {
 #else
   // Without mapped pages the region is taken whole, at its smallest.
   reserved_ = static_cast<std::byte*>(std::malloc(kSmallestRegionBytes + kHugePageBytes));
-  reservedBytes_ = kSmallestRegionBytes + kHugePageBytes;
   usableBytes_ = kSmallestRegionBytes;
 #endif
   if (reserved_ == nullptr) throw std::bad_alloc();

@@ -36,8 +36,8 @@ class StoreRegion {
  private:
   void reserve();
 
-  std::byte* reserved_ = nullptr;  // as mapped, for the unmapping
-  std::size_t reservedBytes_ = 0;
+  // As mapped, for the unmapping: usableBytes_ and 2 MiB to align it.
+  std::byte* reserved_ = nullptr;
   std::byte* base_ = nullptr;  // reserved_ aligned to 2 MiB
   std::size_t usableBytes_ = 0;
 };

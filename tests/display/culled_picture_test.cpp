@@ -239,12 +239,17 @@ TEST(CulledPicture, ANodeWhoseLabelAloneReachesInIsKept) {
 }
 
 // How many nodes of `network` may show in `view`, each one tested.
-std::size_t nodesThatMayShow(const Network& network, const ViewMapping& view, int flags) {
+// The culling of a picture of `view` on a Qt surface, as a paint sets it up.
+NodeCulling cullingOn(const ViewMapping& view, int flags) {
   QImage image = blankImage({view.width, view.height});
   QPainter painter(&image);
   QtSurface qt(painter, {view.width, view.height});
   const PictureFrame frame{qt.windowExtent(), view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight()};
-  const NodeCulling culling(qt, frame, DRAW_BODIES | flags);
+  return NodeCulling(qt, frame, DRAW_BODIES | flags);
+}
+
+std::size_t nodesThatMayShow(const Network& network, const ViewMapping& view, int flags) {
+  const NodeCulling culling = cullingOn(view, flags);
   std::size_t count = 0;
   for (const Cell* cell : network.cells()) {
     for (const Node* node : cell->nodes) count += culling.mayShow(lookOf(*node)) ? 1 : 0;
@@ -282,15 +287,10 @@ TEST(CulledPicture, AViewOfPartOfALargeNetworkReadsOnlyTheCellsThereAndMissesNot
   check("at rest");
 
   // The centres that may show lie near the view, far inside the field.
-  QImage image = blankImage({view.width, view.height});
-  QPainter painter(&image);
-  QtSurface qt(painter, {view.width, view.height});
-  const PictureFrame frame{qt.windowExtent(), view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight()};
-  const auto box = NodeCulling(qt, frame, DRAW_BODIES | flags).centresThatMayShow(network.largestSize());
+  const auto box = cullingOn(view, flags).centresThatMayShow(network.largestSize());
   ASSERT_TRUE(box.has_value());
   EXPECT_LT(box->right - box->left, 600.0);
   EXPECT_GT(box->left, -200.0);
-  painter.end();
 
   // A node far from the view but large enough to reach into it.
   test::place(network, kWire, view.centerX + 700, view.centerY, 0, 720);
