@@ -17,9 +17,14 @@ void Cell::removeSlot(int slot) {
 }
 
 Node* Cell::nearestNode(double x, double y, double radius, const Node* exclude) const {
+  return nearestNode(x, y, radius, exclude, kWholeBlock);
+}
+
+Node* Cell::nearestNode(double x, double y, double radius, const Node* exclude, unsigned cells) const {
   double best = radius * radius;
   Node* result = nullptr;
   for (std::size_t k = 0; k < 9; ++k) {
+    if ((cells >> k & 1U) == 0) continue;
     const Cell* cell = neighbour(k);
     if (cell == nullptr) continue;
     for (Node* node : cell->nodes) {

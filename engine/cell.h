@@ -71,6 +71,11 @@ class alignas(64) Cell {
   // Nearest node centre strictly within radius in the 3x3 block, first met
   // wins ties; `exclude` may be null.
   Node* nearestNode(double x, double y, double radius, const Node* exclude) const;
+  // The same search over the neighbours k whose bit (1 << k) is set in
+  // `cells`: the result is the same when the others can hold no node within
+  // the radius (Network::blockCellsNear).
+  Node* nearestNode(double x, double y, double radius, const Node* exclude, unsigned cells) const;
+  static constexpr unsigned kWholeBlock = 0x1FF;
 
   // Latched signal of the nearest port point within radius (inclusive) in the
   // 3x3 block, later wins ties; 0 when none.

@@ -79,6 +79,53 @@ Cell* Network::cellNear(Cell& from, double x, double y) {
   return cell;
 }
 
+namespace {
+// Bits of the columns (or rows) at -1, 0, +1 of a block whose coordinates
+// [origin + d * width, origin + (d + 1) * width] may come within `reach`
+// of v. A node lies within its cell's bounds but for rounding: the bounds
+// are the same products and sums as the move pass's and the filing's, so
+// the relative slack of `reach` covers it.
+unsigned spansNear(double v, double origin, double width, double reach) {
+  unsigned spans = 0;
+  for (int d = -1; d <= 1; ++d) {
+    const double low = origin + d * width;
+    const double high = origin + (d + 1) * width;
+    // Not "far" on either side, so that a NaN keeps the span.
+    if (!(low - v > reach) && !(v - high > reach)) spans |= 1U << (d + 1);
+  }
+  return spans;
+}
+}  // namespace
+
+unsigned Network::blockCellsNear(const Cell& cell, double x, double y, double radius) const {
+  // Nodes may lie outside their cells: after a move that left strays, and
+  // at the ends of the key range, where no cell lies beyond to hand them on.
+  if (strays_ != 0 || !(cellWidth > 0) || !(cellHeight > 0)) return Cell::kWholeBlock;
+  if (cell.key.cx <= kKeyMin + 1 || cell.key.cx >= kKeyMax - 1) return Cell::kWholeBlock;
+  if (cell.key.cy <= kKeyMin + 1 || cell.key.cy >= kKeyMax - 1) return Cell::kWholeBlock;
+  // A node counts if d2 = fl(fl(dx^2) + fl(dy^2)) < fl(r * r), which needs
+  // |dx| and |dy| at most |r| (1 + 3u) + 2^-511 (u = 2^-53); the slack adds
+  // far more than that and every rounding of the spans' bounds, relative to
+  // the magnitudes involved (as in port_scanner.cpp).
+  constexpr double kRelativeSlack = 0x1p-30;
+  constexpr double kAbsoluteSlack = 1e-150;
+  const double originX = cell.originX(cellWidth);
+  const double originY = cell.originY(cellHeight);
+  const double magnitude = std::fabs(x) + std::fabs(y) + std::fabs(originX) + std::fabs(originY) +
+                           2 * (std::fabs(cellWidth) + std::fabs(cellHeight));
+  const double reach = std::fabs(radius) * (1 + kRelativeSlack) + magnitude * kRelativeSlack + kAbsoluteSlack;
+  if (!std::isfinite(reach)) return Cell::kWholeBlock;
+  const unsigned columns = spansNear(x, originX, cellWidth, reach);
+  const unsigned rows = spansNear(y, originY, cellHeight, reach);
+  unsigned cells = 0;
+  for (unsigned dx = 0; dx < 3; ++dx) {
+    for (unsigned dy = 0; dy < 3; ++dy) {
+      if ((columns >> dx & rows >> dy & 1U) != 0) cells |= 1U << (3 * dx + dy);
+    }
+  }
+  return cells;
+}
+
 Cell* Network::createCell(double x, double y) { return createCell(keyOf(x, y)); }
 
 Cell* Network::createCell(CellKey key) {

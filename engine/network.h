@@ -67,6 +67,10 @@ class Network {
   Cell* cellAt(double x, double y, bool create);
   // cellAt(x, y, true) for a point near `from`, through its neighbour links.
   Cell* cellNear(Cell& from, double x, double y);
+  // Which cells of the 3x3 block around `cell` may hold a node whose centre
+  // lies within `radius` of (x, y), as a mask for Cell::nearestNode: those
+  // that lie near enough while every node is within its cell, else all.
+  unsigned blockCellsNear(const Cell& cell, double x, double y, double radius) const;
   Cell* findCell(CellKey key);  // touches the cell it finds
   Cell* createCell(double x, double y);
   Cell* createCell(CellKey key);

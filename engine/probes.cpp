@@ -32,7 +32,7 @@ Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
   Cell* cell = network.cellNear(home, point.x, point.y);
   if (cell == &home && scanner != nullptr) return scanner->nearest(point.x, point.y, radius, &self);
-  return cell->nearestNode(point.x, point.y, radius, &self);
+  return cell->nearestNode(point.x, point.y, radius, &self, network.blockCellsNear(*cell, point.x, point.y, radius));
 }
 
 }  // namespace vendrel

@@ -165,6 +165,57 @@ TEST_P(FastPaths, GatheredContactsGiveTheBitsOfEveryPair) {
   }
 }
 
+TEST_P(FastPaths, ProbesPassOverOnlyCellsThatCannotHoldTheNearestNode) {
+  Network net;
+  build(net, GetParam(), 3);
+  Draws draws(4);
+  int culled = 0;
+  int found = 0;
+  for (const Node* node : test::nodesInWalkOrder(net)) {
+    // Points as far out as the acting kinds probe, at their radii and more.
+    for (int k = 0; k < 6; ++k) {
+      const double turn = draws.unit() * 6.283185307179586;
+      const double reach = (0.5 + 2.5 * draws.unit()) * node->size;
+      const double x = node->x + reach * std::sin(turn);
+      const double y = node->y + reach * std::cos(turn);
+      const double radius = draws.pick({0.5, 1.0, 1.5, 2.0, 6.0}) * node->size;
+      const Cell* cell = net.cellAt(x, y, true);
+      const unsigned cells = net.blockCellsNear(*cell, x, y, radius);
+      const Node* expected = cell->nearestNode(x, y, radius, node);
+      ASSERT_EQ(cell->nearestNode(x, y, radius, node, cells), expected)
+          << "probe at " << x << ", " << y << " radius " << radius << " cells " << cells;
+      culled += cells != Cell::kWholeBlock ? 1 : 0;
+      found += expected != nullptr ? 1 : 0;
+    }
+  }
+  if (GetParam().spread > 1 && GetParam().originX < 1e15) {
+    EXPECT_GT(culled, 100);
+    EXPECT_GT(found, 100);
+  }
+}
+
+// A node that moves more than a cell in one step is handed on one cell and
+// lies beyond it until later moves catch up; a probe at its position must
+// still find it through the cell that holds it.
+TEST(ProbeCulling, NodesOutsideTheirCellsAreNotPassedOver) {
+  Network net;
+  Node* thrown = test::place(net, kWire, 4, 4);
+  net.iterate();  // nodes move from the second iteration on
+  thrown->vx = 80;
+  net.iterate();
+  ASSERT_FALSE(net.nodesWithinTheirCells());
+  ASSERT_EQ(net.keyOf(thrown->x, thrown->y).cx, 2);
+  const Cell* probed = net.cellAt(thrown->x, 4, true);
+  const Node* held = net.findCell({1, 0})->nodes[0];
+  ASSERT_EQ(held, thrown);
+  EXPECT_EQ(probed->nearestNode(thrown->x, 4, 8, nullptr, net.blockCellsNear(*probed, thrown->x, 4, 8)), thrown);
+  // Once it is filed where it lies, its old column is passed over.
+  thrown->vx = 0;
+  net.iterate();
+  ASSERT_TRUE(net.nodesWithinTheirCells());
+  EXPECT_EQ(net.blockCellsNear(*probed, thrown->x, 4, 8) & 0x7U, 0U);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scenes, FastPaths, testing::ValuesIn(kScenes), [](const auto& info) {
   std::string name = info.param.name;
   for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
