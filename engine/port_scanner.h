@@ -36,6 +36,9 @@ class alignas(64) PortScanner {
   // What node.input(port, ...) gives for an unlinked port of the current node.
   std::int32_t scan(int port);
 
+  // Whether the current cell's block has been gathered (by a scan).
+  bool hasBlock() const { return blockReady_; }
+
   // What the current cell's nearestNode(x, y, radius, exclude) gives: the
   // same search, over the gathered block rather than through the cells.
   Node* nearest(double x, double y, double radius, const Node* exclude);

@@ -31,7 +31,11 @@ Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const
             PortScanner* scanner) {
   if (!std::isfinite(point.x) || !std::isfinite(point.y)) return nullptr;
   Cell* cell = network.cellNear(home, point.x, point.y);
-  if (cell == &home && scanner != nullptr) return scanner->nearest(point.x, point.y, radius, &self);
+  // A block gathered for scans serves; gathering one for the probe alone
+  // would read far more nodes than the cells near the point hold.
+  if (cell == &home && scanner != nullptr && scanner->hasBlock()) {
+    return scanner->nearest(point.x, point.y, radius, &self);
+  }
   return cell->nearestNode(point.x, point.y, radius, &self, network.blockCellsNear(*cell, point.x, point.y, radius));
 }
 

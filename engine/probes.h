@@ -28,7 +28,8 @@ ProbePoint leftDiagonalPoint(const Node& node);
 // point beyond the finite plane (a node so large that its probe overflows)
 // finds nothing and creates no cell. `home` is the cell that holds `self`;
 // `scanner`, if given, has been started on `home`, and a point in `home`
-// itself is searched over its gathered block (the same search, faster).
+// itself is searched over its block if a scan has gathered it (the same
+// search, faster).
 Node* probe(Network& network, Cell& home, ProbePoint point, double radius, const Node& self,
             PortScanner* scanner = nullptr);
 
