@@ -13,6 +13,7 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/contact_block.h"
@@ -165,14 +166,18 @@ TEST_P(FastPaths, GatheredContactsGiveTheBitsOfEveryPair) {
   }
 }
 
-TEST_P(FastPaths, ProbesPassOverOnlyCellsThatCannotHoldTheNearestNode) {
-  Network net;
-  build(net, GetParam(), 3);
-  Draws draws(4);
+struct ProbeCounts {
   int culled = 0;
   int found = 0;
+};
+
+// Probes around every node, as far out as the acting kinds probe, at their
+// radii and more: the search over the cells that blockCellsNear leaves
+// finds what the search over the whole block finds.
+ProbeCounts expectProbesOverNearCellsMatch(Network& net, std::uint64_t seed) {
+  Draws draws(seed);
+  ProbeCounts counts;
   for (const Node* node : test::nodesInWalkOrder(net)) {
-    // Points as far out as the acting kinds probe, at their radii and more.
     for (int k = 0; k < 6; ++k) {
       const double turn = draws.unit() * 6.283185307179586;
       const double reach = (0.5 + 2.5 * draws.unit()) * node->size;
@@ -182,15 +187,33 @@ TEST_P(FastPaths, ProbesPassOverOnlyCellsThatCannotHoldTheNearestNode) {
       const Cell* cell = net.cellAt(x, y, true);
       const unsigned cells = net.blockCellsNear(*cell, x, y, radius);
       const Node* expected = cell->nearestNode(x, y, radius, node);
-      ASSERT_EQ(cell->nearestNode(x, y, radius, node, cells), expected)
-          << "probe at " << x << ", " << y << " radius " << radius << " cells " << cells;
-      culled += cells != Cell::kWholeBlock ? 1 : 0;
-      found += expected != nullptr ? 1 : 0;
+      const Node* found = cell->nearestNode(x, y, radius, node, cells);
+      EXPECT_EQ(found, expected) << "probe at " << x << ", " << y << " radius " << radius << " cells " << cells;
+      if (found != expected) return counts;  // one report is enough
+      counts.culled += cells != Cell::kWholeBlock ? 1 : 0;
+      counts.found += expected != nullptr ? 1 : 0;
     }
   }
+  return counts;
+}
+
+TEST_P(FastPaths, ProbesPassOverOnlyCellsThatCannotHoldTheNearestNode) {
+  Network net;
+  build(net, GetParam(), 3);
+  const ProbeCounts counts = expectProbesOverNearCellsMatch(net, 4);
   if (GetParam().spread > 1 && GetParam().originX < 1e15) {
-    EXPECT_GT(culled, 100);
-    EXPECT_GT(found, 100);
+    EXPECT_GT(counts.culled, 100);
+    EXPECT_GT(counts.found, 100);
+  }
+}
+
+// Cells whose sides are not powers of two: their bounds are rounded.
+TEST(ProbeCulling, CellsOfAnySizeArePassedOverOnlyWhenTooFar) {
+  for (const auto& [width, height] : {std::pair{10.3, 7.7}, std::pair{0.1, 3.0}, std::pair{100.0 / 3, 32.0}}) {
+    Network net(width, height);
+    build(net, kScenes[1], 5);
+    const ProbeCounts counts = expectProbesOverNearCellsMatch(net, 6);
+    EXPECT_GT(counts.culled, 100) << width << " by " << height;
   }
 }
 
