@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/rounding_slack.h"
+
 namespace vendrel {
 
 namespace {
@@ -100,15 +102,13 @@ unsigned spansNear(double v, double origin, double width, double reach) {
 unsigned Network::blockCellsNear(const Cell& cell, double x, double y, double radius) const {
   // Nodes may lie outside their cells: after a move that left strays, and
   // at the ends of the key range, where no cell lies beyond to hand them on.
-  if (strays_ != 0 || !(cellWidth > 0) || !(cellHeight > 0)) return Cell::kWholeBlock;
+  if (!nodesWithinTheirCells() || !(cellWidth > 0) || !(cellHeight > 0)) return Cell::kWholeBlock;
   if (cell.key.cx <= kKeyMin + 1 || cell.key.cx >= kKeyMax - 1) return Cell::kWholeBlock;
   if (cell.key.cy <= kKeyMin + 1 || cell.key.cy >= kKeyMax - 1) return Cell::kWholeBlock;
   // A node counts if d2 = fl(fl(dx^2) + fl(dy^2)) < fl(r * r), which needs
   // |dx| and |dy| at most |r| (1 + 3u) + 2^-511 (u = 2^-53); the slack adds
   // far more than that and every rounding of the spans' bounds, relative to
   // the magnitudes involved (as in port_scanner.cpp).
-  constexpr double kRelativeSlack = 0x1p-30;
-  constexpr double kAbsoluteSlack = 1e-150;
   const double originX = cell.originX(cellWidth);
   const double originY = cell.originY(cellHeight);
   const double magnitude = std::fabs(x) + std::fabs(y) + std::fabs(originX) + std::fabs(originY) +

@@ -8,6 +8,7 @@
 #include "engine/eight_lanes.h"
 #include "engine/node.h"
 #include "engine/pair_loads.h"
+#include "engine/rounding_slack.h"
 
 namespace vendrel {
 
@@ -49,9 +50,6 @@ namespace vendrel {
 // bound is |r| (1 + e) + (|P.x| + |P.y|) e + f + |t| (1 + e) + (|c.x| + |c.y|) e.
 
 namespace {
-
-constexpr double kRelativeSlack = 0x1p-30;
-constexpr double kAbsoluteSlack = 1e-150;
 
 // The scanning node's part of the bound.
 double ownReach(const Node& n) {
