@@ -101,7 +101,9 @@ void ContactPairs::applyPart(const CellList& cells, const CellParts& parts,
   const Impulse* pull = in.pulls.data();
   const std::uint32_t* run = in.runs.data();
   std::uint32_t k = 0;
-  for (std::size_t i = parts.firstCell(part); i < parts.endCell(part); ++i) {
+  const std::size_t end = parts.endCell(part);
+  for (std::size_t i = parts.firstCell(part); i < end; ++i) {
+    if (i + 1 < end) cells[i + 1]->prefetchNodes();
     for (Node* p : cells[i]->nodes) {
       const std::uint32_t contactsEnd = k + (*run >> 4);
       const std::uint32_t linked = *run++ & 0xFU;

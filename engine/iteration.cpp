@@ -116,7 +116,9 @@ void Network::stepPart(std::size_t part) {
   // Slots do not change until placePending(), so the part's nodes come in
   // the order of its scans.
   InputPrescan::PartReader scans = prescan_.reader(parts_, part);
-  for (std::size_t i = parts_.firstCell(part); i < parts_.endCell(part); ++i) {
+  const std::size_t end = parts_.endCell(part);
+  for (std::size_t i = parts_.firstCell(part); i < end; ++i) {
+    if (i + 1 < end) partCells_[i + 1]->prefetchNodes();
     Cell& cell = *partCells_[i];
     if (cell.nodes.empty()) continue;
     scanner_.startCell(cell);
