@@ -37,6 +37,15 @@ void prefetchLeadingNodes(const Cells& cells, std::size_t i, std::size_t end) {
   }
 }
 
+// Asks for the nodes of the cells that a walk over [.., end) reaches after
+// cell i: the slot list two cells ahead and the nodes (every line) one
+// ahead, for walks that work on each cell's own nodes only.
+template <typename Cells>
+void prefetchOwnNodes(const Cells& cells, std::size_t i, std::size_t end) {
+  if (i + 2 < end) __builtin_prefetch(cells[i + 2]->nodes.data());
+  if (i + 1 < end) cells[i + 1]->prefetchNodes();
+}
+
 // Calls f(i) for the cells i in [first, end) of `cells`, in order. The
 // nodes' links are not asked for ahead: meant for work that does not read
 // them.

@@ -103,7 +103,7 @@ void ContactPairs::applyPart(const CellList& cells, const CellParts& parts,
   std::uint32_t k = 0;
   const std::size_t end = parts.endCell(part);
   for (std::size_t i = parts.firstCell(part); i < end; ++i) {
-    if (i + 1 < end) cells[i + 1]->prefetchNodes();
+    prefetchOwnNodes(cells, i, end);
     for (Node* p : cells[i]->nodes) {
       const std::uint32_t contactsEnd = k + (*run >> 4);
       const std::uint32_t linked = *run++ & 0xFU;

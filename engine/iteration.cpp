@@ -118,7 +118,7 @@ void Network::stepPart(std::size_t part) {
   InputPrescan::PartReader scans = prescan_.reader(parts_, part);
   const std::size_t end = parts_.endCell(part);
   for (std::size_t i = parts_.firstCell(part); i < end; ++i) {
-    if (i + 1 < end) partCells_[i + 1]->prefetchNodes();
+    prefetchOwnNodes(partCells_, i, end);
     Cell& cell = *partCells_[i];
     if (cell.nodes.empty()) continue;
     scanner_.startCell(cell);
