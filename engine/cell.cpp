@@ -1,5 +1,8 @@
 #include "engine/cell.h"
 
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include "engine/network.h"
@@ -7,7 +10,18 @@
 
 namespace vendrel {
 
+void Cell::forgetContacts() {
+  // Neighbours 0 to 3, at (-1, -1), (-1, 0), (-1, +1) and (0, -1), have
+  // this cell among their forward neighbours (contact.cpp).
+  for (std::size_t k = 0; k <= 4; ++k) {
+    if (Cell* cell = neighbour(k)) {
+      std::atomic_ref<std::uint8_t>(cell->contactsKnownNone_).store(0, std::memory_order_relaxed);
+    }
+  }
+}
+
 void Cell::removeSlot(int slot) {
+  forgetContacts();
   nodes[static_cast<std::size_t>(slot)] = nodes.back();
   nodes.pop_back();
   // A network that spreads out leaves most of its cells empty, and keeps
@@ -92,8 +106,12 @@ bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeigh
   bool leavers = false;
   const double left = originX(cellWidth);
   const double bottom = originY(cellHeight);
+  bool moved = false;
   for (Node* node : nodes) {
+    const std::uint64_t x = std::bit_cast<std::uint64_t>(node->x);
+    const std::uint64_t y = std::bit_cast<std::uint64_t>(node->y);
     if (!node->move(iteration)) continue;
+    moved = moved || x != std::bit_cast<std::uint64_t>(node->x) || y != std::bit_cast<std::uint64_t>(node->y);
     const int dx = Network::clampStep(key.cx, stepOut(node->x, left, cellWidth));
     const int dy = Network::clampStep(key.cy, stepOut(node->y, bottom, cellHeight));
     node->refileTo = static_cast<std::int8_t>(3 * dx + dy + 4);
@@ -104,6 +122,7 @@ bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeigh
   // A cell that still has nodes when it is done is touched; one without
   // leavers keeps all of its nodes.
   if (!leavers && !nodes.empty()) touched = true;
+  if (moved) forgetContacts();
   return leavers;
 }
 

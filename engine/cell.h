@@ -40,6 +40,20 @@ class alignas(64) Cell {
   SlotList nodes;  // grows past the classic 12 slots when crowded
   bool touched = true;
 
+  // Whether the contact loop of this cell (applyContacts) gave no impulse
+  // the last time it ran, with nothing it reads changed since: no node of
+  // this cell or of its forward neighbours has moved (to the bit), come or
+  // gone. The loop would give none again, so the force pass passes it over.
+  // In a network at rest, such as a settled circuit, that is most cells.
+  bool contactsKnownNone() const { return contactsKnownNone_ != 0; }
+  void noteContacts(bool none) { contactsKnownNone_ = none ? 1 : 0; }
+  // What a change to this cell's nodes (a move, or one coming or going)
+  // does to that knowledge: of this cell and of every cell whose contact
+  // loop meets its nodes (the neighbours for which it is a forward one).
+  // Cells that move their nodes at once, on several threads, may forget
+  // for the same neighbour at once.
+  void forgetContacts();
+
   Cell* neighbour(std::size_t k) const { return at(neighbourOffsets_[k]); }
   void setNeighbour(std::size_t k, Cell* cell) { neighbourOffsets_[k] = offsetOf(cell); }
 
@@ -64,6 +78,7 @@ class alignas(64) Cell {
   void append(Node* node) {
     nodes.push_back(node);
     touched = true;
+    forgetContacts();
   }
   // Moves the last slot into `slot`.
   void removeSlot(int slot);
@@ -129,6 +144,7 @@ class alignas(64) Cell {
   // Hands the node in `slot` on to neighbour k, making that cell if need be.
   void handOn(Network& network, int slot, int k);
 
+  std::uint8_t contactsKnownNone_ = 0;
   std::array<std::int32_t, 9> neighbourOffsets_;
 };
 

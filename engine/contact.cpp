@@ -188,9 +188,17 @@ void Cell::applyContacts() {
 
 void Cell::applyContacts(ContactBlock& block, bool dampLater) {
   if (nodes.empty()) return;
+  if (contactsKnownNone()) {
+    for (Node* p : nodes) {
+      p->linkForces();
+      p->dampDue = dampLater ? 1 : 0;
+    }
+    return;
+  }
   // Contacts change velocities only: the gathered centres and sizes hold
   // for the whole loop.
   gatherContactBlock(*this, block);
+  bool none = true;
   for (std::size_t s = 0; s < nodes.size(); ++s) {
     Node& p = *nodes[s];
     // The cell's own nodes come first; in its own cell a node meets only
@@ -198,10 +206,17 @@ void Cell::applyContacts(ContactBlock& block, bool dampLater) {
     // those contact() would leave alone, so the order of the impulses that
     // remain is the order of the full loop.
     const std::size_t near = nearIndices(block, p, s + 1, block.near.data());
-    for (std::size_t i = 0; i < near; ++i) contact(p, *block.nodes[block.near[i]]);
+    for (std::size_t i = 0; i < near; ++i) {
+      Node& q = *block.nodes[block.near[i]];
+      Impulse push;
+      if (!contactPush(p, q, push)) continue;
+      applyPush(p, q, push);
+      none = false;
+    }
     p.linkForces();
     p.dampDue = dampLater ? 1 : 0;
   }
+  noteContacts(none);
 }
 
 }  // namespace vendrel

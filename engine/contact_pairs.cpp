@@ -69,12 +69,15 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
   const std::size_t end = parts.endCell(part);
   for (std::size_t i = parts.firstCell(part); i < end; ++i) {
     prefetchLeadingNodes(cells, i, end);
-    const Cell& cell = *cells[i];
+    Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
-    gatherContactBlock(cell, block);
+    // As Cell::applyContacts: a cell known to give no contact gives none.
+    const bool known = cell.contactsKnownNone();
+    if (!known) gatherContactBlock(cell, block);
+    const std::size_t cellStart = contacts.size();
     for (std::size_t s = 0; s < cell.nodes.size(); ++s) {
       Node& p = *cell.nodes[s];
-      const std::size_t count = nearIndices(block, p, s + 1, block.near.data());
+      const std::size_t count = known ? 0 : nearIndices(block, p, s + 1, block.near.data());
       const std::size_t runStart = contacts.size();
       for (std::size_t k = 0; k < count; ++k) {
         Node* q = block.nodes[block.near[k]];
@@ -92,6 +95,7 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
       p.linkTurns();
       p.dampDue = dampDue;
     }
+    if (!known) cell.noteContacts(contacts.size() == cellStart);
   }
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/geometry.h"
 #include "engine/motion.h"
@@ -72,6 +76,65 @@ TEST(Contact, CoincidentCentresArePushedApartAlongTheXAxis) {
   EXPECT_EQ(b->vy, 0.0);
   for (int i = 0; i < 5; ++i) net.iterate();
   EXPECT_GE(b->x - a->x, 16.0);
+}
+
+// A cell whose contact loop gave nothing, with nothing changed since, is
+// passed over. Each case rests long enough for that, then brings a node
+// into reach: by a move within a cell, a hand-on or an addition, in the
+// resting node's cell, the one after it or the one before. The velocities
+// must have the same bits as in the same network made to run every loop.
+TEST(Contact, ACellAtRestMeetsANodeThatComesIntoReach) {
+  struct Point {
+    double x, y;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Point> resting;  // resting[0] is the node to be met
+    int mover;                   // index into resting, or -1
+    Point velocity;
+    bool add;
+    Point added;
+  } cases[] = {
+      {"moves within the same cell", {{4, 10}, {28, 10}}, 1, {-10, 0}, false, {}},
+      {"moves within the cell after", {{24, 10}, {50, 10}}, 1, {-12, 0}, false, {}},
+      {"moves within the cell before", {{40, 10}, {10, 10}}, 1, {16, 0}, false, {}},
+      {"moves within a diagonal neighbour", {{28, 2}, {44, -12}}, 1, {-8, 6}, false, {}},
+      {"is handed on", {{28, 10}, {80, 10}}, 1, {-40, 0}, false, {}},
+      {"is added to the cell after", {{24, 10}}, -1, {}, true, {36, 10}},
+      {"is added to the cell before", {{36, 10}, {2, 28}}, -1, {}, true, {26, 10}},
+  };
+  for (const Case& c : cases) {
+    for (const unsigned threads : {1U, 2U}) {
+      SCOPED_TRACE(std::string(c.what) + ", threads " + std::to_string(threads));
+      Network fast;
+      Network plain;
+      std::vector<Node*> met;
+      for (Network* net : {&fast, &plain}) {
+        net->setThreads(threads, 0);
+        std::vector<Node*> nodes;
+        for (const Point& r : c.resting) nodes.push_back(place(*net, kIns, r.x, r.y));
+        for (int i = 0; i < 2; ++i) net->iterate();
+        ASSERT_TRUE(net->cellAt(c.resting[0].x, c.resting[0].y, false)->contactsKnownNone());
+        if (c.mover >= 0) {
+          nodes[static_cast<std::size_t>(c.mover)]->vx = c.velocity.x;
+          nodes[static_cast<std::size_t>(c.mover)]->vy = c.velocity.y;
+        }
+        if (c.add) place(*net, kIns, c.added.x, c.added.y);
+        met.push_back(nodes[0]);
+      }
+      for (Network* net : {&fast, &plain}) net->movePass();
+      for (Cell* cell : plain.cells()) cell->noteContacts(false);
+      for (Network* net : {&fast, &plain}) net->forcePass();
+      EXPECT_NE(met[1]->vx, 0.0);
+      const std::vector<Node*> a = test::nodesInWalkOrder(fast);
+      const std::vector<Node*> b = test::nodesInWalkOrder(plain);
+      ASSERT_EQ(a.size(), b.size());
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]->vx), std::bit_cast<std::uint64_t>(b[i]->vx)) << "node " << i;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]->vy), std::bit_cast<std::uint64_t>(b[i]->vy)) << "node " << i;
+      }
+    }
+  }
 }
 
 TEST(LinkForces, FlushAlignedPartnersFeelNoForceAndNoTurn) {
