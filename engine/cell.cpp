@@ -10,18 +10,33 @@
 
 namespace vendrel {
 
-void Cell::forgetContacts() {
-  // Neighbours 0 to 3, at (-1, -1), (-1, 0), (-1, +1) and (0, -1), have
-  // this cell among their forward neighbours (contact.cpp).
-  for (std::size_t k = 0; k <= 4; ++k) {
+namespace {
+// Clears a mark of another cell, which a thread moving that cell's nodes
+// may clear at the same time; read first, as most marks of a busy network
+// are clear already and the line then stays clean.
+void clearMark(std::uint8_t& mark) {
+  std::atomic_ref<std::uint8_t> ref(mark);
+  if (ref.load(std::memory_order_relaxed) != 0) ref.store(0, std::memory_order_relaxed);
+}
+}  // namespace
+
+void Cell::forgetScans() {
+  for (std::size_t k = 0; k < 9; ++k) {
+    if (Cell* cell = neighbour(k)) clearMark(cell->scanMark_);
+  }
+}
+
+void Cell::forgetAll() {
+  for (std::size_t k = 0; k < 9; ++k) {
     if (Cell* cell = neighbour(k)) {
-      std::atomic_ref<std::uint8_t>(cell->contactsKnownNone_).store(0, std::memory_order_relaxed);
+      if (k <= 4) clearMark(cell->contactMark_);
+      clearMark(cell->scanMark_);
     }
   }
 }
 
 void Cell::removeSlot(int slot) {
-  forgetContacts();
+  forgetAll();
   nodes[static_cast<std::size_t>(slot)] = nodes.back();
   nodes.pop_back();
   // A network that spreads out leaves most of its cells empty, and keeps
@@ -95,34 +110,50 @@ bool beyondNextCell(double v, double origin, double width) {
 }  // namespace
 
 std::size_t Cell::rehome(Network& network) {
-  // A node's move depends on that node alone, so moving them all before
-  // handing any on gives the same result as one walk that does both.
-  std::size_t strays = 0;
-  if (moveNodes(network.iteration, network.cellWidth, network.cellHeight, strays)) handOnLeavers(network);
-  return strays;
+  MoveTally tally;
+  rehome(network, tally, true);
+  return tally.strays;
 }
 
-bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight, std::size_t& strays) {
+void Cell::rehome(Network& network, MoveTally& tally, bool forget) {
+  // A node's move depends on that node alone, so moving them all before
+  // handing any on gives the same result as one walk that does both.
+  if (moveNodes(network.iteration, network.cellWidth, network.cellHeight, tally, forget)) handOnLeavers(network);
+}
+
+bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight, MoveTally& tally,
+                     bool forget) {
   bool leavers = false;
   const double left = originX(cellWidth);
   const double bottom = originY(cellHeight);
   bool moved = false;
+  bool turned = false;
   for (Node* node : nodes) {
-    const std::uint64_t x = std::bit_cast<std::uint64_t>(node->x);
-    const std::uint64_t y = std::bit_cast<std::uint64_t>(node->y);
-    if (!node->move(iteration)) continue;
-    moved = moved || x != std::bit_cast<std::uint64_t>(node->x) || y != std::bit_cast<std::uint64_t>(node->y);
+    bool shifted = false;
+    bool turnedNow = false;
+    if (!node->move(iteration, shifted, turnedNow)) continue;
+    moved = moved || shifted;
+    turned = turned || turnedNow;
     const int dx = Network::clampStep(key.cx, stepOut(node->x, left, cellWidth));
     const int dy = Network::clampStep(key.cy, stepOut(node->y, bottom, cellHeight));
     node->refileTo = static_cast<std::int8_t>(3 * dx + dy + 4);
     leavers = leavers || node->refileTo != 4;
-    strays += static_cast<std::size_t>(beyondNextCell(node->x, left, cellWidth) ||
+    tally.strays += static_cast<std::size_t>(beyondNextCell(node->x, left, cellWidth) ||
                                        beyondNextCell(node->y, bottom, cellHeight));
   }
   // A cell that still has nodes when it is done is touched; one without
   // leavers keeps all of its nodes.
   if (!leavers && !nodes.empty()) touched = true;
-  if (moved) forgetContacts();
+  if (!nodes.empty()) {
+    ++tally.occupiedCells;
+    tally.stillCells += moved || turned || leavers ? 0 : 1;
+  }
+  if (!forget) return leavers;
+  if (moved) {
+    forgetAll();
+  } else if (turned) {
+    forgetScans();
+  }
   return leavers;
 }
 

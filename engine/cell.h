@@ -29,6 +29,18 @@ struct CellKey {
   friend auto operator<=>(const CellKey&, const CellKey&) = default;
 };
 
+// What the move pass counts, cell by cell (Cell::moveNodes).
+struct MoveTally {
+  std::size_t strays = 0;         // nodes beyond the cell next to theirs
+  std::size_t occupiedCells = 0;  // cells that held nodes
+  std::size_t stillCells = 0;     // of those, cells none of whose nodes moved, turned or left
+  void add(const MoveTally& other) {
+    strays += other.strays;
+    occupiedCells += other.occupiedCells;
+    stillCells += other.stillCells;
+  }
+};
+
 class alignas(64) Cell {
  public:
   explicit Cell(CellKey key) : key(key) { neighbourOffsets_.fill(kNoNeighbour); }
@@ -40,19 +52,37 @@ class alignas(64) Cell {
   SlotList nodes;  // grows past the classic 12 slots when crowded
   bool touched = true;
 
-  // Whether the contact loop of this cell (applyContacts) gave no impulse
-  // the last time it ran, with nothing it reads changed since: no node of
-  // this cell or of its forward neighbours has moved (to the bit), come or
-  // gone. The loop would give none again, so the force pass passes it over.
-  // In a network at rest, such as a settled circuit, that is most cells.
-  bool contactsKnownNone() const { return contactsKnownNone_ != 0; }
-  void noteContacts(bool none) { contactsKnownNone_ = none ? 1 : 0; }
-  // What a change to this cell's nodes (a move, or one coming or going)
-  // does to that knowledge: of this cell and of every cell whose contact
-  // loop meets its nodes (the neighbours for which it is a forward one).
-  // Cells that move their nodes at once, on several threads, may forget
-  // for the same neighbour at once.
-  void forgetContacts();
+  // Shortcuts for cells at rest. While the network keeps marks (a non-zero
+  // mark generation, Network::iterate), a cell may be marked:
+  // - as known to give no contact: its contact loop (applyContacts) gave no
+  //   impulse the last time it ran, and no node of the cell or of its
+  //   forward neighbours has moved (to the bit), come or gone since; the
+  //   loop would give none again, so the force pass passes it over;
+  // - as still for scans: the scanner marks it when it first scans in it,
+  //   clearing the nodes' old scan sources (Node::scanSource), and no node
+  //   of its 3 by 3 block has moved or turned (to the bit), come or gone
+  //   since; every search would take the same port again.
+  // A mark counts only under the generation that set it, so a new
+  // generation drops every mark at once. In a network at rest, such as a
+  // settled circuit, most cells keep their marks.
+  bool contactsKnownNone(std::uint8_t generation) const {
+    return generation != 0 && contactMark_ == generation;
+  }
+  void noteContacts(std::uint8_t generation, bool none) { contactMark_ = none ? generation : 0; }
+  bool scansStill(std::uint8_t generation) const { return generation != 0 && scanMark_ == generation; }
+  void markScansStill(std::uint8_t generation) { scanMark_ = generation; }
+  void clearMarks() {
+    contactMark_ = 0;
+    scanMark_ = 0;
+  }
+  // What a change to this cell's nodes does to the marks around it: a turn
+  // clears the scan marks of the cell and its eight neighbours (whose
+  // blocks hold it); a move, or a node coming or going, also clears the
+  // contact marks of the cell and of the neighbours for which it is a
+  // forward one. Cells that move their nodes at once, on several threads,
+  // may clear the same neighbour's marks at once.
+  void forgetScans();
+  void forgetAll();
 
   Cell* neighbour(std::size_t k) const { return at(neighbourOffsets_[k]); }
   void setNeighbour(std::size_t k, Cell* cell) { neighbourOffsets_[k] = offsetOf(cell); }
@@ -78,7 +108,7 @@ class alignas(64) Cell {
   void append(Node* node) {
     nodes.push_back(node);
     touched = true;
-    forgetContacts();
+    forgetAll();
   }
   // Moves the last slot into `slot`.
   void removeSlot(int slot);
@@ -108,21 +138,27 @@ class alignas(64) Cell {
   // node is handed on one cell at a time, so one that moved farther than
   // that (a stray) lies outside its new cell until later moves catch up.
   std::size_t rehome(Network& network);
+  // The same, adding to `tally`; `forget` clears the marks that the moves
+  // make wrong (forgetScans, forgetAll), which is needed while the network
+  // keeps marks.
+  void rehome(Network& network, MoveTally& tally, bool forget);
 
   // rehome() in its two halves, so that the nodes of many cells can be moved
   // at once. moveNodes moves the nodes, notes in each leaver where it goes
-  // and adds the strays to `strays` (it touches nothing outside this cell
-  // and its nodes); it returns whether any node leaves. handOnLeavers then
-  // hands the leavers on; a cell without leavers needs no second half.
-  bool moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight, std::size_t& strays);
+  // and adds to `tally` (it touches nothing outside this cell and its nodes
+  // but, with `forget`, the marks of its neighbours); it returns whether
+  // any node leaves. handOnLeavers then hands the leavers on; a cell
+  // without leavers needs no second half.
+  bool moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight, MoveTally& tally, bool forget);
   void handOnLeavers(Network& network);
 
   // Contacts of each node, in slot order, with the nodes after it in this
   // cell and every node of the four forward neighbours; then its link forces.
   void applyContacts();
   // The same, with the caller's buffers; `dampLater` marks every node of
-  // the cell dampDue.
-  void applyContacts(ContactBlock& block, bool dampLater = false);
+  // the cell dampDue. Under a mark generation (not 0) the cell's contact
+  // mark is used and renewed.
+  void applyContacts(ContactBlock& block, bool dampLater = false, std::uint8_t generation = 0);
 
  private:
   // An offset in records that no two cells of one region are apart.
@@ -144,7 +180,8 @@ class alignas(64) Cell {
   // Hands the node in `slot` on to neighbour k, making that cell if need be.
   void handOn(Network& network, int slot, int k);
 
-  std::uint8_t contactsKnownNone_ = 0;
+  std::uint8_t contactMark_ = 0;  // a mark generation, or 0
+  std::uint8_t scanMark_ = 0;
   std::array<std::int32_t, 9> neighbourOffsets_;
 };
 

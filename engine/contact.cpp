@@ -186,9 +186,9 @@ void Cell::applyContacts() {
   applyContacts(block);
 }
 
-void Cell::applyContacts(ContactBlock& block, bool dampLater) {
+void Cell::applyContacts(ContactBlock& block, bool dampLater, std::uint8_t generation) {
   if (nodes.empty()) return;
-  if (contactsKnownNone()) {
+  if (contactsKnownNone(generation)) {
     for (Node* p : nodes) {
       p->linkForces();
       p->dampDue = dampLater ? 1 : 0;
@@ -216,7 +216,7 @@ void Cell::applyContacts(ContactBlock& block, bool dampLater) {
     p.linkForces();
     p.dampDue = dampLater ? 1 : 0;
   }
-  noteContacts(none);
+  if (generation != 0) noteContacts(generation, none);
 }
 
 }  // namespace vendrel

@@ -18,7 +18,8 @@ void appendSnugly(std::vector<T>& list, const T& value) {
 }
 }  // namespace
 
-void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater) {
+void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater,
+                         std::uint8_t generation) {
   if (blocks_.size() < pool.threads()) blocks_.resize(pool.threads());
   computedLists_.resize(parts.count());
   computed_.start(parts.count());
@@ -26,7 +27,7 @@ void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPo
   partsAhead_ = kPartsAheadPerThread * pool.threads();
   auto compute = [&](std::size_t part, unsigned thread) {
     PartPushes& lists = takeLists(part);
-    computePart(cells, parts, part, blocks_[thread], lists, dampLater ? 1 : 0);
+    computePart(cells, parts, part, blocks_[thread], lists, dampLater ? 1 : 0, generation);
     computedLists_[part] = &lists;
     computed_.computed(part, [&](std::size_t next) {
       applyPart(cells, parts, next, *computedLists_[next]);
@@ -61,7 +62,7 @@ void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
 
 void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
                                std::size_t part, ContactBlock& block, PartPushes& out,
-                               std::uint8_t dampDue) {
+                               std::uint8_t dampDue, std::uint8_t generation) {
   std::vector<Push>& contacts = out.contacts;
   contacts.clear();
   out.pulls.clear();
@@ -72,7 +73,7 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
     Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
     // As Cell::applyContacts: a cell known to give no contact gives none.
-    const bool known = cell.contactsKnownNone();
+    const bool known = cell.contactsKnownNone(generation);
     if (!known) gatherContactBlock(cell, block);
     const std::size_t cellStart = contacts.size();
     for (std::size_t s = 0; s < cell.nodes.size(); ++s) {
@@ -95,7 +96,7 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
       p.linkTurns();
       p.dampDue = dampDue;
     }
-    if (!known) cell.noteContacts(contacts.size() == cellStart);
+    if (!known && generation != 0) cell.noteContacts(generation, contacts.size() == cellStart);
   }
 }
 

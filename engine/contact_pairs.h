@@ -36,8 +36,11 @@ class ContactPairs {
  public:
   // The contacts and link forces of every node of `cells`, split into
   // `parts` just before. With `dampLater`, every node is marked for the
-  // damping that the logic pass then does (Node::dampDue).
-  void apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater = false);
+  // damping that the logic pass then does (Node::dampDue). Under a mark
+  // generation (not 0) the cells' contact marks are used and renewed, as
+  // Cell::applyContacts does.
+  void apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater = false,
+             std::uint8_t generation = 0);
 
  private:
   // A contact's push on `target` from the node whose run holds it, which
@@ -63,7 +66,7 @@ class ContactPairs {
   };
 
   void computePart(const CellList& cells, const CellParts& parts, std::size_t part,
-                   ContactBlock& block, PartPushes& out, std::uint8_t dampDue);
+                   ContactBlock& block, PartPushes& out, std::uint8_t dampDue, std::uint8_t generation);
   static void applyPart(const CellList& cells, const CellParts& parts, std::size_t part,
                         const PartPushes& in);
   // Lists for `part`, once it is near enough to the next part to apply.

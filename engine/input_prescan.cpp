@@ -19,7 +19,8 @@ void resizeSnugly(std::vector<T>& v, std::size_t n) {
 }  // namespace
 
 void InputPrescan::run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
-                       void* context) {
+                       void* context, std::uint8_t markGeneration) {
+  markGeneration_ = markGeneration;
   if (values_.size() < parts.count()) values_.resize(parts.count());
   resizeSnugly(ports_, parts.nodes());
   if (scanners_.size() < pool.threads()) scanners_.resize(pool.threads());
@@ -40,9 +41,9 @@ void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& pa
   const std::size_t end = parts.endCell(part);
   for (std::size_t i = parts.firstCell(part); i < end; ++i) {
     prefetchLeadingNodes(cells, i, end);
-    const Cell& cell = *cells[i];
+    Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
-    scanner.startCell(cell);
+    scanner.startCell(cell, markGeneration_);
     for (const Node* node : cell.nodes) {
       const std::size_t at = position++;
       unsigned scanned = 0;

@@ -40,7 +40,7 @@ class InputPrescan {
   // for every part p in order, each once its scans are done, on one thread
   // at a time. Returns when all parts are stepped.
   void run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
-           void* context);
+           void* context, std::uint8_t markGeneration);
 
   // The scans of one part's nodes, node after node in walking order.
   class PartReader {
@@ -72,6 +72,7 @@ class InputPrescan {
   std::vector<PartValues> values_;
   std::vector<std::uint8_t> ports_;
   std::vector<PortScanner> scanners_;  // one per thread
+  std::uint8_t markGeneration_ = 0;    // of the run (PortScanner::startCell)
   // Which parts are scanned, and the stepping that follows them.
   InOrderParts scanned_;
 };

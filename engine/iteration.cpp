@@ -18,17 +18,21 @@ void Network::forcePass() { forcePass(false); }
 
 void Network::movePass() {
   partsCurrent_ = false;
+  chooseRestShortcuts();
+  const bool forget = markGeneration_ != 0;
+  MoveTally tally;
   if (WorkerPool* pool = workers()) {
-    moveShared(*pool);
+    moveShared(*pool, tally, forget);
   } else {
     // Cells created while rehoming are appended and visited in this same
     // pass; index, not iterators, because the list grows.
-    strays_ = 0;
     for (std::size_t i = 0; i < cells_.size(); ++i) {
       if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes(Cell::NodeLines::withoutLinks);
-      strays_ += cells_[i]->rehome(*this);
+      cells_[i]->rehome(*this, tally, forget);
     }
   }
+  strays_ = tally.strays;
+  lastMoves_ = tally;
   if (iteration % 100 == 0) sweepCells();
 }
 
@@ -37,7 +41,7 @@ void Network::splitCells() {
   partsCoverCells_ = true;
 }
 
-void Network::moveShared(WorkerPool& pool) {
+void Network::moveShared(WorkerPool& pool, MoveTally& tally, bool forget) {
   // A node's move depends on that node alone, so all threads move the nodes
   // of their cells at once, noting the cells that some node leaves; then the
   // leavers are handed on as the walk of rehome() would, cell by cell in
@@ -47,24 +51,23 @@ void Network::moveShared(WorkerPool& pool) {
   // rehome() walks them.
   if (!partsCoverCells_) splitCells();
   if (leavingCells_.size() < parts_.count()) leavingCells_.resize(parts_.count());
-  if (partStrays_.size() < parts_.count()) partStrays_.resize(parts_.count());
+  if (partMoves_.size() < parts_.count()) partMoves_.resize(parts_.count());
   const std::uint32_t now = iteration;
   auto move = [&](std::size_t part, unsigned /*thread*/) {
     std::vector<std::size_t>& leaving = leavingCells_[part];
     leaving.clear();
-    std::size_t strays = 0;
+    MoveTally partTally;
     walkCells(cells_, parts_.firstCell(part), parts_.endCell(part), [&](std::size_t i) {
-      if (cells_[i]->moveNodes(now, cellWidth, cellHeight, strays)) leaving.push_back(i);
+      if (cells_[i]->moveNodes(now, cellWidth, cellHeight, partTally, forget)) leaving.push_back(i);
     });
-    partStrays_[part] = strays;
+    partMoves_[part] = partTally;
   };
   pool.forEach(parts_.count(), move);
-  strays_ = 0;
   for (std::size_t part = 0; part < parts_.count(); ++part) {
-    strays_ += partStrays_[part];
+    tally.add(partMoves_[part]);
     for (const std::size_t i : leavingCells_[part]) cells_[i]->handOnLeavers(*this);
   }
-  for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) strays_ += cells_[i]->rehome(*this);
+  for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) cells_[i]->rehome(*this, tally, forget);
 }
 
 void Network::forcePass(bool dampLater) {
@@ -73,14 +76,14 @@ void Network::forcePass(bool dampLater) {
     // the latch pass share these parts.
     splitCells();
     partsCurrent_ = true;
-    contactPairs_.apply(cells_, parts_, *pool, dampLater);
+    contactPairs_.apply(cells_, parts_, *pool, dampLater, markGeneration_);
     // Damping comes after every impulse of every cell.
     if (!dampLater) forEachNode(*pool, parts_, cells_, [](Node& node) { node.damp(); });
     return;
   }
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     prefetchLeadingNodes(cells_, i, cells_.size());
-    cells_[i]->applyContacts(contactBlock_, dampLater);
+    cells_[i]->applyContacts(contactBlock_, dampLater, markGeneration_);
   }
   // Damping comes after every impulse of every cell.
   if (!dampLater) forEachNodeIn(cells_, 0, cells_.size(), [](Node& node) { node.damp(); });
@@ -97,7 +100,7 @@ void Network::logicPass() {
     partCells_.resize(cells_.size());
     for (std::size_t i = 0; i < cells_.size(); ++i) partCells_[i] = cells_[i];
     auto step = [](void* network, std::size_t part) { static_cast<Network*>(network)->stepPart(part); };
-    prescan_.run(partCells_, parts_, *pool, step, this);
+    prescan_.run(partCells_, parts_, *pool, step, this, markGeneration_);
   } else {
     // Probes may create cells as the pass runs (appended, empty), so index
     // rather than iterate; cells themselves never move in memory.
@@ -105,7 +108,7 @@ void Network::logicPass() {
       prefetchLeadingNodes(cells_, i, cells_.size());
       Cell& cell = *cells_[i];
       if (cell.nodes.empty()) continue;
-      scanner_.startCell(cell);
+      scanner_.startCell(cell, markGeneration_);
       for (Node* node : cell.nodes) stepNode(*node, cell, ScannedPorts{});
     }
   }
@@ -121,7 +124,7 @@ void Network::stepPart(std::size_t part) {
     prefetchOwnNodes(partCells_, i, end);
     Cell& cell = *partCells_[i];
     if (cell.nodes.empty()) continue;
-    scanner_.startCell(cell);
+    scanner_.startCell(cell, markGeneration_);
     for (Node* node : cell.nodes) stepNode(*node, cell, scans.next());
   }
 }

@@ -179,6 +179,41 @@ void Network::destroyNode(Node* node) {
   store_.destroy(node);
 }
 
+void Network::forgetMarks() {
+  if (markGeneration_ != 0) startMarkGeneration();
+}
+
+void Network::allowRestShortcuts(bool allowed) {
+  restShortcutsAllowed_ = allowed;
+  if (!allowed) markGeneration_ = 0;
+}
+
+void Network::chooseRestShortcuts() {
+  // Two still passes in a row, not one: a network just read stands still
+  // until its first force pass has set it going.
+  const bool stillPass = lastMoves_.occupiedCells != 0 && lastMoves_.stillCells * 4 >= lastMoves_.occupiedCells;
+  stillPasses_ = stillPass ? std::min(stillPasses_ + 1, 2) : 0;
+  const bool take = restShortcutsAllowed_ && stillPasses_ >= 2;
+  if (take == (markGeneration_ != 0)) return;
+  // Marks are not kept up while the shortcuts are off, so a new generation
+  // leaves the old ones behind.
+  if (take) {
+    startMarkGeneration();
+  } else {
+    markGeneration_ = 0;
+  }
+}
+
+void Network::startMarkGeneration() {
+  if (++lastMarkGeneration_ == 0) {
+    // The generations came round: clear every mark, so that none left from
+    // the last round can match.
+    for (Cell* cell : cells_) cell->clearMarks();
+    lastMarkGeneration_ = 1;
+  }
+  markGeneration_ = lastMarkGeneration_;
+}
+
 void Network::placePending() {
   for (std::size_t i = 0; i < pending_.size(); ++i) {
     Node* q = pending_[i];

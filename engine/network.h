@@ -90,6 +90,21 @@ class Network {
   // Unlinks the node from its partners and frees it.
   void destroyNode(Node* node);
 
+  // Tells the network that nodes have turned other than in the move pass
+  // (as a change file turns them), which the marks of cells at rest do not
+  // see: they are all dropped (Cell::scansStill).
+  void forgetMarks();
+
+  // The shortcuts for cells at rest (Cell::contactsKnownNone,
+  // Cell::scansStill) are taken while at least a quarter of the cells that
+  // hold nodes stood still in each of the last two move passes; in a busy
+  // network their upkeep would cost more than they save. Either way the
+  // results are the same, bit for bit. They can be turned off (for
+  // comparisons).
+  void allowRestShortcuts(bool allowed);
+  // The generation of the marks in use: 0 while the shortcuts are not taken.
+  std::uint8_t markGeneration() const { return markGeneration_; }
+
   // A step of dx (-1, 0, +1) from key coordinate c, or 0 where the step would
   // leave the int32 key range (nodes beyond it stay in the edge cell).
   static int clampStep(std::int32_t c, int dx);
@@ -109,7 +124,7 @@ class Network {
   void forcePass(bool dampLater);
   // The pool for this iteration, or null to work on the calling thread alone.
   WorkerPool* workers();
-  void moveShared(WorkerPool& pool);
+  void moveShared(WorkerPool& pool, MoveTally& tally, bool forget);
   void splitCells();
   // The steps of one part of the logic pass (several threads).
   void stepPart(std::size_t part);
@@ -130,6 +145,15 @@ class Network {
   std::vector<Node*> changedSignals_;
   // Kept between passes for their buffers.
   PortScanner scanner_;
+  // The marks of cells at rest: the generation in use (0: none), the last
+  // one handed out, and what the last move pass saw.
+  void chooseRestShortcuts();
+  void startMarkGeneration();
+  std::uint8_t markGeneration_ = 0;
+  std::uint8_t lastMarkGeneration_ = 0;
+  bool restShortcutsAllowed_ = true;
+  MoveTally lastMoves_;
+  int stillPasses_ = 0;  // move passes in a row that found the network at rest (up to 2)
   ContactBlock contactBlock_;
   CellParts parts_;
   // Whether parts_ is the force pass's split of this iteration, which the
@@ -141,7 +165,7 @@ class Network {
   // move pass shares any split until the sweep drops cells.
   bool partsCoverCells_ = false;
   std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
-  std::vector<std::size_t> partStrays_;                 // per part, for moveShared
+  std::vector<MoveTally> partMoves_;                    // per part, for moveShared
   // See nodesWithinTheirCells() and largestSize().
   std::size_t strays_ = 0;
   double largestSize_ = 0;

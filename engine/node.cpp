@@ -50,9 +50,19 @@ void Node::unlinkAll() {
 }
 
 bool Node::move(std::uint32_t iterationNumber) {
+  bool shifted = false;
+  bool turnedToo = false;
+  return move(iterationNumber, shifted, turnedToo);
+}
+
+bool Node::move(std::uint32_t iterationNumber, bool& shifted, bool& turnedToo) {
   if (static_cast<std::uint32_t>(moveStamp) == iterationNumber) return false;
+  const double x0 = x;
+  const double y0 = y;
   x = addFinite(x, vx);
   y = addFinite(y, vy);
+  shifted = std::bit_cast<std::uint64_t>(x) != std::bit_cast<std::uint64_t>(x0) ||
+            std::bit_cast<std::uint64_t>(y) != std::bit_cast<std::uint64_t>(y0);
   const double before = angle;
   angle = turned(angle, spin);
   if (angle >= kTwoPi) angle -= kTwoPi;
@@ -60,7 +70,8 @@ bool Node::move(std::uint32_t iterationNumber) {
   moveStamp = static_cast<std::int32_t>(iterationNumber);
   // Most headings do not change in a move (no spin, or one too small to
   // change the sum): the sine and cosine of the same bits are the same bits.
-  if (std::bit_cast<std::uint64_t>(angle) != std::bit_cast<std::uint64_t>(before)) refreshTrig();
+  turnedToo = std::bit_cast<std::uint64_t>(angle) != std::bit_cast<std::uint64_t>(before);
+  if (turnedToo) refreshTrig();
   return true;
 }
 

@@ -86,6 +86,14 @@ class alignas(64) Node {
   // logic pass (Network::iterate): done before the node's step or before a
   // kick from another step, whichever comes first.
   std::uint8_t dampDue = 0;
+  // Where the logic pass's scans of this node's unlinked inputs last found
+  // their values (PortScanner): for port i, if bit i of scanKnown is set,
+  // scanSource[i] names the port of the block node that the search took, or
+  // none. Kept for the scanner alone, which trusts them only while the
+  // node's cell is still (Cell::scansStill); mutable, as the scanner sees
+  // the nodes it scans as const.
+  mutable std::uint8_t scanKnown = 0;
+  mutable std::array<std::uint16_t, 4> scanSource{};
 
   alignas(64) std::array<Link, 4> links{};
 
@@ -115,6 +123,9 @@ class alignas(64) Node {
   // One step of motion for the given iteration; false if the node already
   // moved in it (nothing changes then).
   bool move(std::uint32_t iterationNumber);
+  // The same, telling whether the centre and the heading changed (to the
+  // bit; they may not, in a network at rest).
+  bool move(std::uint32_t iterationNumber, bool& shifted, bool& turned);
 
   // Publishes the values computed in the logic pass.
   void latch() { signal = nextSignal; }

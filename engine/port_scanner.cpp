@@ -79,6 +79,16 @@ double candidateReach(const Node& c) {
 void PortScanner::startCell(const Cell& cell) {
   cell_ = &cell;
   blockReady_ = false;
+  remember_ = false;
+}
+
+void PortScanner::startCell(Cell& cell, std::uint8_t generation) {
+  cell_ = &cell;
+  blockReady_ = false;
+  remember_ = generation != 0;
+  if (!remember_ || cell.scansStill(generation)) return;
+  for (const Node* node : cell.nodes) node->scanKnown = 0;
+  cell.markScansStill(generation);
 }
 
 void PortScanner::startNode(const Node& node) {
@@ -101,7 +111,9 @@ void PortScanner::gatherBlock() {
   growTo(blockReach_, count);
   growTo(blockNodes_, count);
   std::size_t i = 0;
-  for (const Cell* cell : block) {
+  for (std::size_t k = 0; k < block.size(); ++k) {
+    blockFirst_[k] = static_cast<std::uint32_t>(i);
+    const Cell* cell = block[k];
     if (cell == nullptr) continue;
     for (Node* node : cell->nodes) {
       blockX_[i] = node->x;
@@ -111,6 +123,7 @@ void PortScanner::gatherBlock() {
       ++i;
     }
   }
+  blockFirst_[9] = static_cast<std::uint32_t>(i);
   blockReady_ = true;
 }
 
@@ -181,6 +194,41 @@ void PortScanner::chooseCandidates() {
 }
 
 std::int32_t PortScanner::scan(int port) {
+  std::uint32_t place = 0;
+  int taken = 0;
+  if (!remember_) return search<false>(port, place, taken);
+  const unsigned bit = 1U << (port & 3);
+  std::uint16_t& source = node_->scanSource[static_cast<std::size_t>(port & 3)];
+  if ((node_->scanKnown & bit) != 0) return valueAt(source);
+  const std::int32_t value = search<true>(port, place, taken);
+  if (encodeSource(place, taken, source)) node_->scanKnown = static_cast<std::uint8_t>(node_->scanKnown | bit);
+  return value;
+}
+
+bool PortScanner::encodeSource(std::uint32_t place, int port, std::uint16_t& source) const {
+  if (place == UINT32_MAX) {
+    source = kNoSource;
+    return true;
+  }
+  std::size_t k = 8;
+  while (blockFirst_[k] > place) --k;
+  const std::uint32_t slot = place - blockFirst_[k];
+  // Neighbour (4 bits), slot (10 bits), port (2 bits); a slot beyond that
+  // is searched for every time.
+  if (slot >= 1024) return false;
+  source = static_cast<std::uint16_t>(k << 12 | slot << 2 | static_cast<std::uint32_t>(port & 3));
+  return true;
+}
+
+std::int32_t PortScanner::valueAt(std::uint16_t source) const {
+  if (source == kNoSource) return 0;
+  const Cell* cell = cell_->neighbourNow(source >> 12);
+  const Node* node = cell->nodes[static_cast<std::size_t>(source >> 2 & 0x3FF)];
+  return node->signal[source & 3U];
+}
+
+template <bool kTrack>
+std::int32_t PortScanner::search(int port, std::uint32_t& place, int& takenPort) {
   if (!candidatesReady_) chooseCandidates();
   // The block search's own arithmetic and tie rule (Cell::portSignalNear):
   // the candidates' port points in block order, later wins ties.
@@ -202,6 +250,7 @@ std::int32_t PortScanner::scan(int port) {
     kept += static_cast<unsigned>(!(std::fabs(p.x - blockX_[i]) > limit)) &
             static_cast<unsigned>(!(std::fabs(p.y - blockY_[i]) > limit));
   }
+  place = UINT32_MAX;
   for (std::size_t k = 0; k < kept; ++k) {
     const Node* node = blockNodes_[near[k]];
     for (int q = 0; q < 4; ++q) {
@@ -210,6 +259,10 @@ std::int32_t PortScanner::scan(int port) {
       if (d2 <= best) {
         value = node->signal[static_cast<std::size_t>(q)];
         best = d2;
+        if constexpr (kTrack) {
+          place = near[k];
+          takenPort = q;
+        }
       }
     }
   }

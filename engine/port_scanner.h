@@ -14,6 +14,7 @@
 // Positions and latched signals do not change during the logic pass, so a
 // scan's result holds for the whole pass.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,12 @@ class alignas(64) PortScanner {
   // The nodes that follow are those of `cell`; its block is gathered on the
   // first scan.
   void startCell(const Cell& cell);
+  // The same for the logic pass. Under a mark generation (not 0), the scans
+  // keep where they found their values (Node::scanSource) and, while the
+  // cell is still (Cell::scansStill), read the value there again without a
+  // search; the cell is marked still, its nodes' old sources cleared, if it
+  // was not.
+  void startCell(Cell& cell, std::uint8_t generation);
   // The scans that follow are those of `node`, which lies in the current
   // cell; its candidates are chosen on its first scan.
   void startNode(const Node& node);
@@ -46,6 +53,14 @@ class alignas(64) PortScanner {
  private:
   void gatherBlock();
   void chooseCandidates();
+  // The search of scan(); with kTrack it also gives the block place and the
+  // port of what it took (place UINT32_MAX for none).
+  template <bool kTrack>
+  std::int32_t search(int port, std::uint32_t& place, int& takenPort);
+  // A source as Node::scanSource keeps it, and back.
+  static constexpr std::uint16_t kNoSource = 0xFFFF;
+  bool encodeSource(std::uint32_t place, int port, std::uint16_t& source) const;
+  std::int32_t valueAt(std::uint16_t source) const;
 
   const Cell* cell_ = nullptr;
   const Node* node_ = nullptr;
@@ -60,6 +75,11 @@ class alignas(64) PortScanner {
   std::vector<double> blockReach_;
   std::vector<Node*> blockNodes_;
   std::size_t blockCount_ = 0;
+  // Where each neighbour's nodes begin in the block (blockFirst_[9] is the
+  // end), to turn a block place into a neighbour and slot.
+  std::array<std::uint32_t, 10> blockFirst_{};
+  // Whether the scans of this cell keep and use sources.
+  bool remember_ = false;
   // The current node's candidates: their places in the block, in order.
   std::vector<std::uint32_t> candidates_;
   std::size_t candidateCount_ = 0;

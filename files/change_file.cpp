@@ -23,6 +23,7 @@ bool applyReplace(TextSource& in, Network& network) {
   }
   if (Node* node = network.nodeAt(x, y, kReplaceRadius, nullptr)) {
     node->setKindAndOrientation(kindFromKeyword(kindWord), quarterTurns);
+    network.forgetMarks();
   }
   return true;
 }

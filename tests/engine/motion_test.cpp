@@ -82,7 +82,7 @@ TEST(Contact, CoincidentCentresArePushedApartAlongTheXAxis) {
 // passed over. Each case rests long enough for that, then brings a node
 // into reach: by a move within a cell, a hand-on or an addition, in the
 // resting node's cell, the one after it or the one before. The velocities
-// must have the same bits as in the same network made to run every loop.
+// must have the same bits as in the same network without the shortcuts.
 TEST(Contact, ACellAtRestMeetsANodeThatComesIntoReach) {
   struct Point {
     double x, y;
@@ -111,10 +111,14 @@ TEST(Contact, ACellAtRestMeetsANodeThatComesIntoReach) {
       std::vector<Node*> met;
       for (Network* net : {&fast, &plain}) {
         net->setThreads(threads, 0);
+        net->allowRestShortcuts(net == &fast);
         std::vector<Node*> nodes;
         for (const Point& r : c.resting) nodes.push_back(place(*net, kIns, r.x, r.y));
-        for (int i = 0; i < 2; ++i) net->iterate();
-        ASSERT_TRUE(net->cellAt(c.resting[0].x, c.resting[0].y, false)->contactsKnownNone());
+        for (int i = 0; i < 3; ++i) net->iterate();
+        if (net == &fast) {
+          ASSERT_NE(net->markGeneration(), 0);
+          ASSERT_TRUE(net->cellAt(c.resting[0].x, c.resting[0].y, false)->contactsKnownNone(net->markGeneration()));
+        }
         if (c.mover >= 0) {
           nodes[static_cast<std::size_t>(c.mover)]->vx = c.velocity.x;
           nodes[static_cast<std::size_t>(c.mover)]->vy = c.velocity.y;
@@ -122,9 +126,10 @@ TEST(Contact, ACellAtRestMeetsANodeThatComesIntoReach) {
         if (c.add) place(*net, kIns, c.added.x, c.added.y);
         met.push_back(nodes[0]);
       }
-      for (Network* net : {&fast, &plain}) net->movePass();
-      for (Cell* cell : plain.cells()) cell->noteContacts(false);
-      for (Network* net : {&fast, &plain}) net->forcePass();
+      for (Network* net : {&fast, &plain}) {
+        net->movePass();
+        net->forcePass();
+      }
       EXPECT_NE(met[1]->vx, 0.0);
       const std::vector<Node*> a = test::nodesInWalkOrder(fast);
       const std::vector<Node*> b = test::nodesInWalkOrder(plain);
@@ -132,6 +137,40 @@ TEST(Contact, ACellAtRestMeetsANodeThatComesIntoReach) {
       for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]->vx), std::bit_cast<std::uint64_t>(b[i]->vx)) << "node " << i;
         EXPECT_EQ(std::bit_cast<std::uint64_t>(a[i]->vy), std::bit_cast<std::uint64_t>(b[i]->vy)) << "node " << i;
+      }
+    }
+  }
+}
+
+// Which marks a change in the middle cell of a 3 by 3 block clears: a turn
+// the scan marks of all nine cells, whose blocks hold it; a move those and
+// the contact marks of the cells whose contact loops meet its nodes (itself
+// and the neighbours at (-1, -1), (-1, 0), (-1, +1) and (0, -1)).
+TEST(RestMarks, AChangeClearsTheMarksOfTheCellsThatSeeIt) {
+  for (const bool turn : {true, false}) {
+    Network net;
+    net.allowRestShortcuts(false);  // marks set by hand below
+    std::vector<Node*> nodes;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) nodes.push_back(place(net, kIns, 48 + 32 * dx, 48 + 32 * dy));
+    }
+    constexpr std::uint8_t kGeneration = 7;
+    for (Cell* cell : net.cells()) {
+      cell->markScansStill(kGeneration);
+      cell->noteContacts(kGeneration, true);
+    }
+    Node& middle = *nodes[4];
+    (turn ? middle.spin : middle.vx) = 0.5;
+    net.iteration = 1;  // nodes made in iteration 0 count as moved in it
+    MoveTally tally;
+    net.cellAt(48, 48, false)->rehome(net, tally, true);
+    EXPECT_EQ(tally.stillCells, 0U);
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const Cell& cell = *net.cellAt(48 + 32 * dx, 48 + 32 * dy, false);
+        const bool meetsMiddle = dx < 0 || (dx == 0 && dy <= 0);
+        EXPECT_FALSE(cell.scansStill(kGeneration)) << dx << ", " << dy << (turn ? " turn" : " move");
+        EXPECT_EQ(cell.contactsKnownNone(kGeneration), turn || !meetsMiddle) << dx << ", " << dy << (turn ? " turn" : " move");
       }
     }
   }
