@@ -1,7 +1,6 @@
 #include "engine/cell.h"
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -20,23 +19,19 @@ void clearMark(std::uint8_t& mark) {
 }
 }  // namespace
 
-void Cell::forgetScans() {
-  for (std::size_t k = 0; k < 9; ++k) {
-    if (Cell* cell = neighbour(k)) clearMark(cell->scanMark_);
-  }
-}
-
-void Cell::forgetAll() {
+void Cell::forgetMarks(bool contactsToo) {
   for (std::size_t k = 0; k < 9; ++k) {
     if (Cell* cell = neighbour(k)) {
-      if (k <= 4) clearMark(cell->contactMark_);
+      // Neighbours 0 to 3, at (-1, -1), (-1, 0), (-1, +1) and (0, -1), have
+      // this cell among their forward neighbours (contact.cpp).
+      if (contactsToo && k <= 4) clearMark(cell->contactMark_);
       clearMark(cell->scanMark_);
     }
   }
 }
 
 void Cell::removeSlot(int slot) {
-  forgetAll();
+  forgetMarks(true);
   nodes[static_cast<std::size_t>(slot)] = nodes.back();
   nodes.pop_back();
   // A network that spreads out leaves most of its cells empty, and keeps
@@ -149,11 +144,7 @@ bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeigh
     tally.stillCells += moved || turned || leavers ? 0 : 1;
   }
   if (!forget) return leavers;
-  if (moved) {
-    forgetAll();
-  } else if (turned) {
-    forgetScans();
-  }
+  if (moved || turned) forgetMarks(moved);
   return leavers;
 }
 

@@ -77,12 +77,11 @@ class alignas(64) Cell {
   }
   // What a change to this cell's nodes does to the marks around it: a turn
   // clears the scan marks of the cell and its eight neighbours (whose
-  // blocks hold it); a move, or a node coming or going, also clears the
-  // contact marks of the cell and of the neighbours for which it is a
-  // forward one. Cells that move their nodes at once, on several threads,
-  // may clear the same neighbour's marks at once.
-  void forgetScans();
-  void forgetAll();
+  // blocks hold it); a move, or a node coming or going, also clears
+  // (`contactsToo`) the contact marks of the cell and of the neighbours for
+  // which it is a forward one. Cells that move their nodes at once, on
+  // several threads, may clear the same neighbour's marks at once.
+  void forgetMarks(bool contactsToo);
 
   Cell* neighbour(std::size_t k) const { return at(neighbourOffsets_[k]); }
   void setNeighbour(std::size_t k, Cell* cell) { neighbourOffsets_[k] = offsetOf(cell); }
@@ -108,7 +107,7 @@ class alignas(64) Cell {
   void append(Node* node) {
     nodes.push_back(node);
     touched = true;
-    forgetAll();
+    forgetMarks(true);
   }
   // Moves the last slot into `slot`.
   void removeSlot(int slot);
@@ -139,7 +138,7 @@ class alignas(64) Cell {
   // that (a stray) lies outside its new cell until later moves catch up.
   std::size_t rehome(Network& network);
   // The same, adding to `tally`; `forget` clears the marks that the moves
-  // make wrong (forgetScans, forgetAll), which is needed while the network
+  // make wrong (forgetMarks), which is needed while the network
   // keeps marks.
   void rehome(Network& network, MoveTally& tally, bool forget);
 

@@ -188,16 +188,10 @@ void Cell::applyContacts() {
 
 void Cell::applyContacts(ContactBlock& block, bool dampLater, std::uint8_t generation) {
   if (nodes.empty()) return;
-  if (contactsKnownNone(generation)) {
-    for (Node* p : nodes) {
-      p->linkForces();
-      p->dampDue = dampLater ? 1 : 0;
-    }
-    return;
-  }
-  // Contacts change velocities only: the gathered centres and sizes hold
-  // for the whole loop.
-  gatherContactBlock(*this, block);
+  // A cell known to give no contact gives none. Contacts change velocities
+  // only: the gathered centres and sizes hold for the whole loop.
+  const bool known = contactsKnownNone(generation);
+  if (!known) gatherContactBlock(*this, block);
   bool none = true;
   for (std::size_t s = 0; s < nodes.size(); ++s) {
     Node& p = *nodes[s];
@@ -205,7 +199,7 @@ void Cell::applyContacts(ContactBlock& block, bool dampLater, std::uint8_t gener
     // the nodes in the slots after it. The pairs passed over are exactly
     // those contact() would leave alone, so the order of the impulses that
     // remain is the order of the full loop.
-    const std::size_t near = nearIndices(block, p, s + 1, block.near.data());
+    const std::size_t near = known ? 0 : nearIndices(block, p, s + 1, block.near.data());
     for (std::size_t i = 0; i < near; ++i) {
       Node& q = *block.nodes[block.near[i]];
       Impulse push;
@@ -216,7 +210,7 @@ void Cell::applyContacts(ContactBlock& block, bool dampLater, std::uint8_t gener
     p.linkForces();
     p.dampDue = dampLater ? 1 : 0;
   }
-  if (generation != 0) noteContacts(generation, none);
+  if (!known && generation != 0) noteContacts(generation, none);
 }
 
 }  // namespace vendrel

@@ -20,20 +20,19 @@ void resizeSnugly(std::vector<T>& v, std::size_t n) {
 
 void InputPrescan::run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
                        void* context, std::uint8_t markGeneration) {
-  markGeneration_ = markGeneration;
   if (values_.size() < parts.count()) values_.resize(parts.count());
   resizeSnugly(ports_, parts.nodes());
   if (scanners_.size() < pool.threads()) scanners_.resize(pool.threads());
   scanned_.start(parts.count());
   auto scan = [&](std::size_t part, unsigned thread) {
-    scanPart(cells, parts, part, thread);
+    scanPart(cells, parts, part, thread, markGeneration);
     scanned_.computed(part, [&](std::size_t next) { step(context, next); });
   };
   pool.forEach(parts.count(), scan);
 }
 
 void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part,
-                            unsigned thread) {
+                            unsigned thread, std::uint8_t markGeneration) {
   PortScanner& scanner = scanners_[thread];
   std::vector<std::int32_t>& values = values_[part].values;
   values.clear();
@@ -43,7 +42,7 @@ void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& pa
     prefetchLeadingNodes(cells, i, end);
     Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
-    scanner.startCell(cell, markGeneration_);
+    scanner.startCell(cell, markGeneration);
     for (const Node* node : cell.nodes) {
       const std::size_t at = position++;
       unsigned scanned = 0;

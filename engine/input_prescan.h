@@ -61,7 +61,8 @@ class InputPrescan {
   }
 
  private:
-  void scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part, unsigned thread);
+  void scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part, unsigned thread,
+                std::uint8_t markGeneration);
 
   // The scanned ports of every node, and each part's values, packed. Each
   // part's list on a cache line of its own: neighbouring parts fill theirs
@@ -72,7 +73,6 @@ class InputPrescan {
   std::vector<PartValues> values_;
   std::vector<std::uint8_t> ports_;
   std::vector<PortScanner> scanners_;  // one per thread
-  std::uint8_t markGeneration_ = 0;    // of the run (PortScanner::startCell)
   // Which parts are scanned, and the stepping that follows them.
   InOrderParts scanned_;
 };

@@ -31,7 +31,6 @@ void Network::movePass() {
       cells_[i]->rehome(*this, tally, forget);
     }
   }
-  strays_ = tally.strays;
   lastMoves_ = tally;
   if (iteration % 100 == 0) sweepCells();
 }

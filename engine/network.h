@@ -61,7 +61,7 @@ class Network {
   // take rounding at the edges), unless the last move pass left strays
   // (Cell::rehome); and no node's size is larger in magnitude than
   // largestSize() (infinity once a size was not a number).
-  bool nodesWithinTheirCells() const { return strays_ == 0; }
+  bool nodesWithinTheirCells() const { return lastMoves_.strays == 0; }
   double largestSize() const { return largestSize_; }
 
   Cell* cellAt(double x, double y, bool create);
@@ -145,8 +145,9 @@ class Network {
   std::vector<Node*> changedSignals_;
   // Kept between passes for their buffers.
   PortScanner scanner_;
-  // The marks of cells at rest: the generation in use (0: none), the last
-  // one handed out, and what the last move pass saw.
+  // The marks of cells at rest: the generation in use (0: none) and the
+  // last one handed out. What the last move pass saw also tells
+  // nodesWithinTheirCells().
   void chooseRestShortcuts();
   void startMarkGeneration();
   std::uint8_t markGeneration_ = 0;
@@ -166,8 +167,7 @@ class Network {
   bool partsCoverCells_ = false;
   std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
   std::vector<MoveTally> partMoves_;                    // per part, for moveShared
-  // See nodesWithinTheirCells() and largestSize().
-  std::size_t strays_ = 0;
+  // See largestSize().
   double largestSize_ = 0;
   void noteSize(double size);
   InputPrescan prescan_;

@@ -196,11 +196,11 @@ void PortScanner::chooseCandidates() {
 std::int32_t PortScanner::scan(int port) {
   std::uint32_t place = 0;
   int taken = 0;
-  if (!remember_) return search<false>(port, place, taken);
+  if (!remember_) return search(port, place, taken);
   const unsigned bit = 1U << (port & 3);
   std::uint16_t& source = node_->scanSource[static_cast<std::size_t>(port & 3)];
   if ((node_->scanKnown & bit) != 0) return valueAt(source);
-  const std::int32_t value = search<true>(port, place, taken);
+  const std::int32_t value = search(port, place, taken);
   if (encodeSource(place, taken, source)) node_->scanKnown = static_cast<std::uint8_t>(node_->scanKnown | bit);
   return value;
 }
@@ -227,7 +227,6 @@ std::int32_t PortScanner::valueAt(std::uint16_t source) const {
   return node->signal[source & 3U];
 }
 
-template <bool kTrack>
 std::int32_t PortScanner::search(int port, std::uint32_t& place, int& takenPort) {
   if (!candidatesReady_) chooseCandidates();
   // The block search's own arithmetic and tie rule (Cell::portSignalNear):
@@ -259,10 +258,8 @@ std::int32_t PortScanner::search(int port, std::uint32_t& place, int& takenPort)
       if (d2 <= best) {
         value = node->signal[static_cast<std::size_t>(q)];
         best = d2;
-        if constexpr (kTrack) {
-          place = near[k];
-          takenPort = q;
-        }
+        place = near[k];
+        takenPort = q;
       }
     }
   }

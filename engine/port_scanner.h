@@ -53,9 +53,8 @@ class alignas(64) PortScanner {
  private:
   void gatherBlock();
   void chooseCandidates();
-  // The search of scan(); with kTrack it also gives the block place and the
-  // port of what it took (place UINT32_MAX for none).
-  template <bool kTrack>
+  // The search of scan(), which also gives the block place and the port of
+  // what it took (place UINT32_MAX for none).
   std::int32_t search(int port, std::uint32_t& place, int& takenPort);
   // A source as Node::scanSource keeps it, and back.
   static constexpr std::uint16_t kNoSource = 0xFFFF;
