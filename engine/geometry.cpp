@@ -12,15 +12,9 @@ double bearing(double fromX, double fromY, double px, double py) {
   return b;
 }
 
-namespace {
-// Beyond this magnitude stepping by 2*pi would take too many steps (and far
-// beyond it, none would change the value); below it stepping is cheap.
-constexpr double kSteppingLimit = 1024.0;
-}  // namespace
-
 double reduceByWholeTurns(double angle) {
   if (std::isnan(angle)) return angle;
-  if (std::fabs(angle) > kSteppingLimit) {
+  if (std::fabs(angle) > kWholeTurnSteppingLimit) {
     angle = std::fmod(angle, kTwoPi);  // exact; |result| < 2*pi
     if (std::isnan(angle)) return 0.0;  // an infinite heading
   }

@@ -18,11 +18,16 @@ inline constexpr double kTwoOverPi = 0.6366197723675814;
 // Bearing of (px, py) seen from (fromX, fromY), in [0, 2*pi).
 double bearing(double fromX, double fromY, double px, double py);
 
+// Beyond this magnitude (1024 turns, about 6434 radians) a heading is brought
+// into one turn by the floating-point remainder; up to it, by stepping whole
+// turns, which costs at most 1024 steps and keeps the rounding of each step.
+inline constexpr double kWholeTurnSteppingLimit = 1024 * kTwoPi;
+
 // Brings an angle into [0, 2*pi) by whole turns: subtract 2*pi while >= 2*pi,
-// then add 2*pi while < 0. For ordinary values this steps exactly like that
-// loop (bit for bit); for huge values, where a step would no longer change
-// the value, it reduces by the floating-point remainder so that it always
-// ends. A NaN comes back unchanged.
+// then add 2*pi while < 0. Up to kWholeTurnSteppingLimit this is that loop,
+// bit for bit; beyond it, where stepping would take long (and far beyond, a
+// step would no longer change the value), it reduces by the floating-point
+// remainder so that it always ends. A NaN comes back unchanged.
 double reduceByWholeTurns(double angle);
 
 // The low two bits of trunc(value), as two's complement would give them.

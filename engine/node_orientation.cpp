@@ -10,10 +10,6 @@ namespace vendrel {
 
 namespace {
 
-// Beyond this magnitude a heading is first brought into one turn: stepping
-// quarter by quarter would take too long, and far out would never end.
-constexpr double kSteppingLimit = 1024.0;
-
 // Moves every link `shift` ports up (1) or down (3, i.e. -1 mod 4) and tells
 // each partner the new port number of its link back.
 void rotateLinks(Node& node, int shift) {
@@ -51,7 +47,10 @@ void Node::setKindAndOrientation(std::int32_t newKind, std::uint32_t quarterTurn
   }
   kind = newKind;
   const double target = static_cast<double>(quarterTurns & 3u) * kHalfPi;
-  if (std::fabs(angle) > kSteppingLimit) angle = reduceByWholeTurns(angle);  // whole turns keep the links
+  // Far out, the heading is first brought into one turn (whole turns keep the
+  // links): quarter steps would take long there, and far enough out a step
+  // no longer changes the value. Up to that, every quarter is stepped.
+  if (std::fabs(angle) > kWholeTurnSteppingLimit) angle = reduceByWholeTurns(angle);
 
   // Step a quarter at a time until within pi/4 of the target. A true walk
   // never reverses; a reversal can only come from rounding right at the

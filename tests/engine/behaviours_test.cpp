@@ -152,6 +152,7 @@ TEST(Detect, ShowsKindAndAbsoluteQuadrantOfTheNodeAhead) {
       {3 * kHalfPi, kEqual, 4 * 24 + 3 + 1},
       {kTwoPi - 0.1, kNot, 13},  // within pi/4 of +y
       {-0.1, kNot, 13},          // out of range, as a dump may hold
+      {1067.35610405713, kNot, 13},  // stepped turn by turn; the remainder would give quadrant 3
       {1e300, kNot, 0},          // far out of range: the reduction ends
       {-1e300, kNot, 0},
       {0.0, kMax, 4 * -1 + 1},  // a code no kind has: 4 * kMax wraps to -4

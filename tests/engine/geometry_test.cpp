@@ -15,10 +15,13 @@ double stepWholeTurns(double a) {
   return a;
 }
 
-TEST(Geometry, ReductionEqualsSteppingBitForBitForOrdinaryAngles) {
-  for (double a = -700.0; a <= 700.0; a += 0.37) {
+TEST(Geometry, ReductionEqualsSteppingBitForBitUpTo1024Turns) {
+  for (double a = -6433.9; a <= 6433.9; a += 0.37) {
     EXPECT_EQ(reduceByWholeTurns(a), stepWholeTurns(a)) << a;
   }
+  // Where the remainder and the steps differ in the last bits.
+  EXPECT_EQ(reduceByWholeTurns(1067.35610405713 + kQuarterPi), stepWholeTurns(1067.35610405713 + kQuarterPi));
+  EXPECT_EQ(reduceByWholeTurns(kWholeTurnSteppingLimit), stepWholeTurns(kWholeTurnSteppingLimit));
   EXPECT_EQ(reduceByWholeTurns(kTwoPi), 0.0);
   EXPECT_EQ(reduceByWholeTurns(-0.5), kTwoPi - 0.5);
 }
