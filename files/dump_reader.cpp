@@ -114,6 +114,7 @@ class DropReport {
 };
 
 // Points each link at the node its partner id names, where that is possible.
+// A link that cannot be made keeps the partner port as the file gave it.
 void attachPartners(const ReadRecord& record, const IdTable& ids, DropReport& report) {
   for (std::size_t port = 0; port < 4; ++port) {
     const std::uint32_t partnerId = record.partners[port];
@@ -127,9 +128,7 @@ void attachPartners(const ReadRecord& record, const IdTable& ids, DropReport& re
                                     " is not 0 to 3");
     } else {
       link.partner = found;
-      continue;
     }
-    link = {};
   }
 }
 
@@ -154,11 +153,10 @@ void dropUnreturnedLinks(const std::vector<ReadRecord>& records, DropReport& rep
     }
   }
   for (const auto& [record, port] : unreturned) {
-    const Link link = record->node->links[port];
-    record->node->links[port] = {};
-    report.drop(*record, port,
-                link.partner == record->node ? "it links the node to itself"
-                                             : "its partner does not link back to it");
+    Link& link = record->node->links[port];
+    const bool toItself = link.partner == record->node;
+    link.partner = nullptr;  // the partner port stays as read
+    report.drop(*record, port, toItself ? "it links the node to itself" : "its partner does not link back to it");
   }
 }
 
@@ -167,12 +165,12 @@ void dropUnreturnedLinks(const std::vector<ReadRecord>& records, DropReport& rep
 std::uint32_t readNodeRecord(TextSource& in, Node& node, PartnerIds& partners) {
   std::uint32_t id = 0;
   const bool complete =
-      in.integer(node.kind, "a kind code") && in.realOrNonFinite(node.x, "a real number for x") &&
-      in.realOrNonFinite(node.y, "a real number for y") &&
-      in.realOrNonFinite(node.angle, "a real number for the angle") &&
-      in.realOrNonFinite(node.vx, "a real number for vx") && in.realOrNonFinite(node.vy, "a real number for vy") &&
-      in.realOrNonFinite(node.spin, "a real number for the spin") &&
-      in.realOrNonFinite(node.size, "a real number for the size") && readSignals(in, node) &&
+      in.integer(node.kind, "a kind code") && in.real(node.x, "a real number for x") &&
+      in.real(node.y, "a real number for y") &&
+      in.real(node.angle, "a real number for the angle") &&
+      in.real(node.vx, "a real number for vx") && in.real(node.vy, "a real number for vy") &&
+      in.real(node.spin, "a real number for the spin") &&
+      in.real(node.size, "a real number for the size") && readSignals(in, node) &&
       in.unsignedInteger(id, "a node id") && readLinks(in, node, partners);
   if (!complete) return 0;
   node.refreshTrig();  // the angle stays as read, even outside one turn

@@ -36,22 +36,6 @@ std::string printable(std::string_view token) {
   return out;
 }
 
-// The value of a printf form of infinity or NaN, if `token` is one.
-std::optional<double> nonFiniteValue(std::string_view token) {
-  bool negative = false;
-  if (!token.empty() && (token[0] == '-' || token[0] == '+')) {
-    negative = token[0] == '-';
-    token.remove_prefix(1);
-  }
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-  if (equalsIgnoringAsciiCase(token, "inf") || equalsIgnoringAsciiCase(token, "infinity")) {
-    return negative ? -kInf : kInf;
-  }
-  if (equalsIgnoringAsciiCase(token, "nan")) return negative ? -kNaN : kNaN;
-  return std::nullopt;
-}
-
 // Appends everything left to read from `fd`, in large blocks; the size the
 // file had when opened is only a first guess, as it may still be growing.
 bool readAll(int fd, std::size_t sizeHint, std::string& text, int& error) {
@@ -160,24 +144,6 @@ bool TextSource::real(double& out, std::string_view what) { return extract(out, 
 bool TextSource::integer(std::int32_t& out, std::string_view what) { return extract(out, what, extractInt32); }
 bool TextSource::unsignedInteger(std::uint32_t& out, std::string_view what) {
   return extract(out, what, extractUint32);
-}
-
-bool TextSource::realOrNonFinite(double& out, std::string_view what) {
-  if (failed_) return false;
-  const std::size_t pos = skipBlanks(pos_);
-  // Only a token whose first letter (after a sign) could begin "inf" or "nan"
-  // needs to be looked at whole.
-  const std::size_t letter = pos < text_.size() && (text_[pos] == '-' || text_[pos] == '+') ? pos + 1 : pos;
-  const char first = letter < text_.size() ? lowerAscii(text_[letter]) : '\0';
-  if (first == 'i' || first == 'n') {
-    const std::size_t end = tokenEnd(pos);
-    if (const auto value = nonFiniteValue(std::string_view(text_).substr(pos, end - pos))) {
-      out = *value;
-      pos_ = end;
-      return true;
-    }
-  }
-  return real(out, what);
 }
 
 bool TextSource::atEnd() {

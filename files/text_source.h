@@ -33,10 +33,6 @@ class TextSource {
   bool real(double& out, std::string_view what);
   bool integer(std::int32_t& out, std::string_view what);
   bool unsignedInteger(std::uint32_t& out, std::string_view what);
-  // A real as real() reads it, or one of the forms printf gives values that
-  // are not finite ("inf", "-inf", "nan", "-nan", any letter case), so that
-  // whatever a writer of ours put out can be read back.
-  bool realOrNonFinite(double& out, std::string_view what);
 
   // True if nothing but white space is left (a failed read there is a normal
   // end of the file, not a cut-off item).

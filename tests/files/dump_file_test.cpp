@@ -135,21 +135,45 @@ TEST_F(DumpFile, SaveAndLoadKeepKindsSignalsInputsAndLinks) {
   EXPECT_EQ(dumpOf(back), test::readWholeFile(dir.file("net.dmp")));
 }
 
-TEST_F(DumpFile, ValuesThatAreNotFiniteReadBack) {
-  const double inf = std::numeric_limits<double>::infinity();
-  Node* node = place(net, kWire, 0, 0);
-  node->vx = inf;
-  node->vy = -inf;
-  node->spin = std::numeric_limits<double>::quiet_NaN();
-  place(net, kNot, 40, 0);
+TEST_F(DumpFile, RealsWrittenAsInfinityOrNaNStopTheRead) {
+  const std::string first = record(2, "0 0", 1);
+  for (const char* form : {"inf", "-inf", "+INF", "Infinity", "-infinity", "nan", "-nan", "NaN", "nan(1)"}) {
+    for (const char* field : {"x", "the angle", "vx", "the size"}) {
+      // The form in one real field of the second record.
+      std::string second = "2 5 0 0 \n0 0 0 8 \n0 0 0 0 \n0 \n2 \n0 0\n0 0\n0 0\n0 0\n\n";
+      const std::string_view f = field;
+      const std::size_t at = f == "x" ? 2 : f == "the angle" ? 6 : f == "vx" ? 9 : 15;
+      second.replace(at, 1, form);
+      Network fresh;
+      const ReadResult r = readDumpFile(dir.write("odd.dmp", first + second), fresh);
+      SCOPED_TRACE(std::string(form) + " for " + field);
+      EXPECT_EQ(r.status, ReadResult::Status::Partial);
+      EXPECT_EQ(r.line, f == "x" || f == "the angle" ? 11u : 12u);
+      EXPECT_EQ(r.problem, "expected a real number for " + std::string(field) + ", found '" + form + "'");
+      EXPECT_EQ(fresh.nodeCount(), 1u);
+    }
+  }
+  // A value that is not finite is written as printf writes it, so such a
+  // dump reads back only up to the record before it.
+  place(net, kWire, 0, 0);
+  place(net, kNot, 40, 0)->vx = std::numeric_limits<double>::infinity();
+  place(net, kNot, 80, 0);
   Network back;
-  const ReadResult r = readDumpFile(dir.write("nan.dmp", dumpOf(net)), back);
+  const ReadResult r = readDumpFile(dir.write("inf.dmp", dumpOf(net)), back);
+  EXPECT_EQ(r.status, ReadResult::Status::Partial);
+  EXPECT_EQ(r.problem, "expected a real number for vx, found 'inf'");
+  EXPECT_EQ(back.nodeCount(), 1u);
+}
+
+TEST_F(DumpFile, ALinkToAMissingIdKeepsItsPartnerPort) {
+  const ReadResult r = read(record(2, "0 0", 1, {{{2, 8}, {}, {3, 4294967295u}, {}}}));
   EXPECT_TRUE(r.complete()) << r.describe();
-  const auto all = nodesInWalkOrder(back);
-  ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[0]->vx, inf);
-  EXPECT_EQ(all[0]->vy, -inf);
-  EXPECT_TRUE(std::isnan(all[0]->spin));
+  ASSERT_EQ(nodes().size(), 1u);
+  const Node& node = *nodes()[0];
+  EXPECT_EQ(node.links[0].partner, nullptr);
+  EXPECT_EQ(node.links[0].partnerPort, 2);
+  EXPECT_EQ(node.links[2].partnerPort, 3);
+  EXPECT_EQ(dumpOf(net), record(2, "0 0", 1, {{{2, 0}, {}, {3, 0}, {}}}));
 }
 
 TEST_F(DumpFile, EmptyNetworksAndEmptyFiles) {

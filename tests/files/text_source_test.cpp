@@ -29,9 +29,8 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The reading rules as formatted stream extraction gives them, with the
-// printf forms of infinity and NaN taken whole, and the line of the first
-// item that could not be read.
+// The reading rules as formatted stream extraction gives them, and the line
+// of the first item that could not be read.
 class StreamSource {
  public:
   explicit StreamSource(const std::string& text) : text_(text), in_(text) {}
@@ -41,27 +40,6 @@ class StreamSource {
   bool real(double& out, std::string_view) { return extract(out); }
   bool integer(std::int32_t& out, std::string_view) { return extract(out); }
   bool unsignedInteger(std::uint32_t& out, std::string_view) { return extract(out); }
-
-  bool realOrNonFinite(double& out, std::string_view what) {
-    if (!good()) return false;
-    const std::size_t pos = skipBlanks(position());
-    std::size_t end = pos;
-    while (end < text_.size() && !isBlank(text_[end])) ++end;
-    std::string token = text_.substr(pos, end - pos);
-    const bool negative = !token.empty() && token[0] == '-';
-    if (!token.empty() && (token[0] == '-' || token[0] == '+')) token.erase(0, 1);
-    std::transform(token.begin(), token.end(), token.begin(), [](char c) {
-      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    if (token == "inf" || token == "infinity" || token == "nan") {
-      out = token == "nan" ? (negative ? -nan : nan) : (negative ? -inf : inf);
-      in_.seekg(static_cast<std::streamoff>(end));
-      return true;
-    }
-    return real(out, what);
-  }
 
   bool atEnd() { return good() && skipBlanks(position()) >= text_.size(); }
 
@@ -121,7 +99,7 @@ Log readAsDump(Source& in) {
     double real = 0;
     if (!log(in.integer(number, ""), number)) break;
     bool ok = true;
-    for (int i = 0; i < 7 && ok; ++i) ok = log(in.realOrNonFinite(real, ""), real);
+    for (int i = 0; i < 7 && ok; ++i) ok = log(in.real(real, ""), real);
     for (int i = 0; i < 5 && ok; ++i) ok = log(in.integer(number, ""), number);
     for (int i = 0; i < 9 && ok; ++i) ok = log(in.unsignedInteger(unsignedNumber, ""), unsignedNumber);
   }
