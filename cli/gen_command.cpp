@@ -33,7 +33,8 @@ constexpr std::string_view kFamilies =
     "  crowd    overlapping bodies (spacing 14): thrusters and pushers driven by\n"
     "           linked nots, linked pairs that pull and turn, loose bodies\n"
     "  mixed    every kind, about one node per 18 by 18, most ports unlinked;\n"
-    "           fed creators, fusers and unfusers, constant sources\n"
+    "           fed creators, fusers and unfusers, constant sources; from about\n"
+    "           10000 nodes on it gives up to about 1% fewer than N\n"
     "The same family, N and S always give the same script.\n";
 }  // namespace
 
@@ -77,11 +78,17 @@ int genCommand(std::span<const std::string> args) {
     return kExitFileError;
   }
   OutputFile out(fd, "standard output");
-  writeGeneratedNetwork(*family, nodes, seed, out.stream());
+  const std::uint64_t made = writeGeneratedNetwork(*family, nodes, seed, out.stream());
   const WriteResult written = out.close();
   if (!written.ok) {
     std::fprintf(stderr, "vendrel gen: %s\n", written.describe().c_str());
     return kExitFileError;
+  }
+  if (made < nodes) {
+    std::fprintf(stderr,
+                 "vendrel gen: %llu nodes written of the %llu asked for (a mixed network leaves a site empty in "
+                 "front of each creator, and large ones run out of sites)\n",
+                 static_cast<unsigned long long>(made), static_cast<unsigned long long>(nodes));
   }
   return kExitOk;
 }

@@ -82,9 +82,7 @@ std::string verbHelp(const VerbUsage& verb) {
 std::optional<std::uint64_t> iterationCount(const ParsedArgs& args, std::uint64_t fallback) {
   const auto text = args.value("--iterations");
   if (!text) return fallback;
-  const auto n = parseInteger(*text);
-  if (!n || *n < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(*n);
+  return parseWholeNumber(*text);
 }
 
 std::optional<long long> parseInteger(std::string_view text) {

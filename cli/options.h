@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -63,9 +62,10 @@ std::optional<ParsedArgs> parseArgs(const VerbUsage& verb, std::span<const std::
 std::string verbHelp(const VerbUsage& verb);
 
 // The value of -n/--iterations: `fallback` when it is absent, nullopt when it
-// is not a whole number of 0 or more.
+// is not a whole number from 0 to 2^64 - 1.
 std::optional<std::uint64_t> iterationCount(const ParsedArgs& args, std::uint64_t fallback);
-inline constexpr std::string_view kIterationCountProblem = "-n needs a whole number of iterations, 0 or more";
+inline constexpr std::string_view kIterationCountProblem =
+    "-n needs a whole number of iterations from 0 to 18446744073709551615";
 
 // Strict number parsing for option values: the whole text must be the number.
 std::optional<long long> parseInteger(std::string_view text);

@@ -407,7 +407,8 @@ std::string_view nameOf(NetworkFamily family) {
   return "mixed";
 }
 
-void writeGeneratedNetwork(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed, std::ostream& out) {
+std::uint64_t writeGeneratedNetwork(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed,
+                                    std::ostream& out) {
   SplitMix64 rng(seed ^ familySalt(family));
   Plan plan;
   plan.nodes.reserve(nodes);
@@ -423,6 +424,7 @@ void writeGeneratedNetwork(NetworkFamily family, std::uint64_t nodes, std::uint6
       break;
   }
   writePlan(plan, out);
+  return plan.nodes.size();
 }
 
 std::string generatedNetwork(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed) {

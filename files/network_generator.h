@@ -17,6 +17,13 @@
 //   mixed    every kind, about one node per 18 by 18 units, size 8, most
 //            ports unlinked; creators fed with codes, fusers and unfusers
 //            fed by "not" nodes, constant sources set with "setnum".
+//
+// lattice and crowd give exactly the nodes asked for. mixed fills a grid
+// with room for N + 2 * sqrt(N) sites and keeps the site in front of each
+// creator empty; from about 10,000 nodes on, those empty sites outnumber the
+// spare ones and the network comes out short, by up to about 1% (990,419
+// nodes for 1,000,000 asked, seed 1). The benchmarks and the kept results
+// are measured on these networks, so the rule stays as it is.
 
 #include <cstdint>
 #include <optional>
@@ -34,8 +41,10 @@ inline constexpr NetworkFamily kNetworkFamilies[] = {NetworkFamily::Lattice, Net
 std::optional<NetworkFamily> networkFamilyNamed(std::string_view name);
 std::string_view nameOf(NetworkFamily family);
 
-// Writes the script of a network of exactly `nodes` nodes.
-void writeGeneratedNetwork(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed, std::ostream& out);
+// Writes the script of a network of `nodes` nodes (mixed: at most that many,
+// see above) and returns how many it holds.
+std::uint64_t writeGeneratedNetwork(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed,
+                                    std::ostream& out);
 std::string generatedNetwork(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed);
 
 }  // namespace vendrel

@@ -33,6 +33,11 @@ TEST_F(Cli, UsageErrorsExitTwoWithAHint) {
     EXPECT_EQ(r.status, 2) << args;
     EXPECT_NE(r.err.find("--help"), std::string::npos) << args << ": " << r.err;
   }
+  // The largest count is named, and taken.
+  const ToolRun beyond = tool("run -n 18446744073709551616 x.inp");
+  EXPECT_EQ(beyond.status, 2);
+  EXPECT_NE(beyond.err.find("from 0 to 18446744073709551615"), std::string::npos) << beyond.err;
+  EXPECT_EQ(tool("render -n 18446744073709551615 " + dir.file("absent.inp") + " --png x.png").status, 1);
 }
 
 TEST_F(Cli, InfoSummarisesAnExample) {
@@ -181,6 +186,15 @@ TEST_F(Cli, GenWritesTheGeneratedScriptToStandardOutput) {
   const ToolRun info = tool("info " + dir.write("gen.inp", tool("gen -f crowd -n 77").out));
   EXPECT_EQ(info.status, 0) << info.err;
   EXPECT_NE(info.out.find("nodes:   77\n"), std::string::npos) << info.out;
+
+  // A large mixed network comes out short, and says so.
+  const ToolRun mixed = tool("gen -f mixed -n 20000");
+  EXPECT_EQ(mixed.status, 0) << mixed.err;
+  std::size_t nodes = 0;
+  for (std::size_t at = 0; (at = mixed.out.find("node ", at)) != std::string::npos; ++at) nodes += at == 0 || mixed.out[at - 1] == '\n';
+  EXPECT_EQ(nodes, 19911u);
+  EXPECT_NE(mixed.err.find("19911 nodes written of the 20000 asked for"), std::string::npos) << mixed.err;
+  EXPECT_TRUE(tool("gen -f crowd -n 20000").err.empty());
 
   const ToolRun help = tool("gen --help");
   for (const char* family : {"lattice", "crowd", "mixed"}) EXPECT_NE(help.out.find(family), std::string::npos);
