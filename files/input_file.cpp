@@ -20,25 +20,26 @@ double reduceScriptAngle(double angle) {
   return r;
 }
 
-bool readNode(TextSource& in, Network& network, NameTable& names) {
-  std::string_view name;
-  std::string_view kindWord;
+// Word views last only until the next read, so each is used or copied
+// before the next one is read.
+bool readNode(TextSource& in, Network& network, NameTable& names, std::string& name) {
+  std::string_view word;
   double x = 0;
   double y = 0;
   double angle = 0;
   double size = 0;
-  if (!in.word(name, "a node name") || !in.word(kindWord, "a kind word") ||
-      !in.real(x, "a real number for x") || !in.real(y, "a real number for y") ||
+  if (!in.word(name, "a node name") || !in.word(word, "a kind word")) return false;
+  const std::int32_t kind = kindFromKeyword(word);
+  if (!in.real(x, "a real number for x") || !in.real(y, "a real number for y") ||
       !in.real(angle, "a real number for the angle") || !in.real(size, "a real number for the size")) {
     return false;
   }
-  const Node node(x, y, reduceScriptAngle(angle), 0, 0, 0, size, kindFromKeyword(kindWord));
+  const Node node(x, y, reduceScriptAngle(angle), 0, 0, 0, size, kind);
   names.bind(name, network.addNode(node));
   return true;
 }
 
-bool readNodeAtPos(TextSource& in, Network& network, NameTable& names) {
-  std::string_view name;
+bool readNodeAtPos(TextSource& in, Network& network, NameTable& names, std::string& name) {
   double x = 0;
   double y = 0;
   if (!in.word(name, "a node name") || !in.real(x, "a real number for x") ||
@@ -49,12 +50,14 @@ bool readNodeAtPos(TextSource& in, Network& network, NameTable& names) {
   return true;
 }
 
+// The table does not change within a statement, so each name is looked up
+// as soon as it is read.
 bool readConnect(TextSource& in, const NameTable& names) {
-  std::string_view a;
-  std::string_view b;
-  if (!in.word(a, "the first node name") || !in.word(b, "the second node name")) return false;
-  Node* nodeA = names.find(a);
-  Node* nodeB = names.find(b);
+  std::string_view name;
+  if (!in.word(name, "the first node name")) return false;
+  Node* nodeA = names.find(name);
+  if (!in.word(name, "the second node name")) return false;
+  Node* nodeB = names.find(name);
   if (nodeA != nullptr && nodeB != nullptr) connect(*nodeA, *nodeB);
   return true;
 }
@@ -62,14 +65,17 @@ bool readConnect(TextSource& in, const NameTable& names) {
 bool readSetNum(TextSource& in, const NameTable& names) {
   std::string_view name;
   std::int32_t value = 0;
-  if (!in.word(name, "a node name") || !in.integer(value, "a 32-bit integer value")) return false;
-  if (Node* node = names.find(name)) node->setOutput(value);
+  if (!in.word(name, "a node name")) return false;
+  Node* node = names.find(name);
+  if (!in.integer(value, "a 32-bit integer value")) return false;
+  if (node != nullptr) node->setOutput(value);
   return true;
 }
 
-bool readStatement(std::string_view keyword, TextSource& in, Network& network, NameTable& names) {
-  if (keyword == "node") return readNode(in, network, names);
-  if (keyword == "nodeatpos") return readNodeAtPos(in, network, names);
+bool readStatement(std::string_view keyword, TextSource& in, Network& network, NameTable& names,
+                   std::string& name) {
+  if (keyword == "node") return readNode(in, network, names, name);
+  if (keyword == "nodeatpos") return readNodeAtPos(in, network, names, name);
   if (keyword == "connect") return readConnect(in, names);
   if (keyword == "setnum") return readSetNum(in, names);
   return true;  // any other word is skipped
@@ -79,12 +85,13 @@ bool readStatement(std::string_view keyword, TextSource& in, Network& network, N
 
 ReadResult readInputFile(const std::string& path, Network& network) {
   TextSource in(path);
-  NameTable names;  // views into the text of `in`
+  NameTable names;
+  std::string name;  // reused, so that names cost no allocation of their own
   std::string_view keyword;
   while (in.good()) {
     // Only the end of the file can fail a word, and that is a normal end.
     if (in.atEnd() || !in.word(keyword, "a statement keyword")) break;
-    if (!readStatement(keyword, in, network, names)) break;
+    if (!readStatement(keyword, in, network, names, name)) break;
   }
   return in.result();
 }

@@ -1,12 +1,31 @@
 #include "files/name_table.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace vendrel {
 
 namespace {
+constexpr std::size_t kBlockBytes = 256 * 1024;
+
 std::uint64_t hashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
 }  // namespace
+
+const char* NameTable::keep(std::string_view name) {
+  // An empty name still needs a non-null pointer to mark its slot as taken.
+  if (name.empty()) return "";
+  if (name.size() > blockRoom_) {
+    blockRoom_ = std::max(kBlockBytes, name.size());
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockRoom_));
+    blockNext_ = blocks_.back().get();
+  }
+  char* const kept = blockNext_;
+  std::memcpy(kept, name.data(), name.size());
+  blockNext_ += name.size();
+  blockRoom_ -= name.size();
+  return kept;
+}
 
 // The slot holding `name`, or the empty slot where it would go.
 std::size_t NameTable::slotOf(std::string_view name, std::uint64_t hash) const {
@@ -30,8 +49,7 @@ void NameTable::bind(std::string_view name, Node* node) {
   const std::uint64_t hash = hashOf(name);
   Slot& s = slots_[slotOf(name, hash)];
   if (s.name == nullptr) {
-    // An empty name still needs a non-null pointer to mark the slot as taken.
-    s = {hash, name.data() != nullptr ? name.data() : "", name.size(), node};
+    s = {hash, keep(name), name.size(), node};
     ++used_;
   } else {
     s.node = node;

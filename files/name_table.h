@@ -1,10 +1,12 @@
 #pragma once
-// The nodes of an input script by name: an open-addressing hash table of
-// views into the script's text, so that a million names cost one flat array
-// rather than a million small allocations. The text must outlive the table.
+// The nodes of an input script by name: an open-addressing hash table whose
+// names are kept one after the other in large blocks, so that a million
+// names cost one flat array and a few blocks rather than a million small
+// allocations.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -29,9 +31,14 @@ class NameTable {
 
   std::size_t slotOf(std::string_view name, std::uint64_t hash) const;
   void grow();
+  // A lasting copy of `name`.
+  const char* keep(std::string_view name);
 
   std::vector<Slot> slots_;  // a power of two, at most half full
   std::size_t used_ = 0;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* blockNext_ = nullptr;  // where the next name goes in the last block
+  std::size_t blockRoom_ = 0;  // bytes left there
 };
 
 }  // namespace vendrel

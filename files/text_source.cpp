@@ -7,18 +7,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <limits>
-#include <optional>
-#include <system_error>
+#include <cstring>
 
-#include "files/ascii_case.h"
 #include "files/number_extraction.h"
 
 namespace vendrel {
 
 namespace {
 constexpr std::size_t kShownTokenLength = 40;
+// Before an item, the piece is read on when fewer bytes than this are left,
+// so that items seldom run over its end.
+constexpr std::size_t kLookahead = 64 * 1024;
+constexpr std::size_t kSmallestPiece = 4096;
 
 // A token as a message may show it: control and non-ASCII bytes escaped.
 std::string printable(std::string_view token) {
@@ -36,87 +36,128 @@ std::string printable(std::string_view token) {
   return out;
 }
 
-// Appends everything left to read from `fd`, in large blocks; the size the
-// file had when opened is only a first guess, as it may still be growing.
-bool readAll(int fd, std::size_t sizeHint, std::string& text, int& error) {
-  constexpr std::size_t kBlock = 1 << 20;
-  text.resize(sizeHint + 1);  // one byte more, to see the end without a second allocation
-  std::size_t filled = 0;
-  for (;;) {
-    if (filled == text.size()) text.resize(text.size() + std::max(kBlock, text.size() / 2));
-    const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno != 0 ? errno : EIO;
-      return false;
-    }
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
+// Opens a regular file for reading. Nothing else is read: opening a pipe
+// could wait for a writer that never comes, and a device such as /dev/zero
+// never ends. The type is looked at before opening (some devices act when
+// opened) and again on the open file, in case the name changed meanwhile.
+int openRegularFile(const std::string& path, int& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
+    return -1;
   }
-  text.resize(filled);
-  return true;
-}
-
-// Reads the whole file; sets errno-style error on failure. Only regular
-// files are read: opening a pipe would wait for a writer that may never come,
-// and a device such as /dev/zero never ends.
-bool loadFile(const std::string& path, std::string& text, int& error) {
-  std::error_code ec;
-  const auto type = std::filesystem::status(path, ec).type();
-  if (type == std::filesystem::file_type::directory) {
-    error = EISDIR;
-    return false;
-  }
-  if (!ec && type != std::filesystem::file_type::regular) {
-    error = kNotARegularFile;
-    return false;
-  }
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     error = errno != 0 ? errno : ENOENT;
-    return false;
+    return -1;
   }
-  struct stat st {};
-  const std::size_t sizeHint = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
-  const bool read = readAll(fd, sizeHint, text, error);
-  ::close(fd);
-  return read;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = S_ISDIR(st.st_mode) ? EISDIR : kNotARegularFile;
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
+
 }  // namespace
 
-TextSource::TextSource(const std::string& path) {
+TextSource::TextSource(const std::string& path, std::size_t pieceBytes)
+    : pieceBytes_(std::max<std::size_t>(pieceBytes, 1)), lookahead_(std::min(pieceBytes_ / 2, kLookahead)) {
   result_.path = path;
   int error = 0;
-  if (!loadFile(path, text_, error)) {
-    text_.clear();
-    result_.status = ReadResult::Status::OpenFailed;
-    result_.systemError = error;
-    failed_ = true;
+  fd_ = openRegularFile(path, error);
+  if (fd_ < 0) {
+    recordReadError(error);
+    return;
+  }
+  // A small file needs no more than its own size (and a byte to see its end).
+  struct stat st {};
+  const std::size_t fileBytes = ::fstat(fd_, &st) == 0 && st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  buffer_.resize(std::min(pieceBytes_, std::max(fileBytes + 1, kSmallestPiece)));
+  fillBuffer();
+}
+
+TextSource::~TextSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TextSource::fillBuffer() {
+  while (end_ < buffer_.size() && !endOfFile_) {
+    const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      recordReadError(errno != 0 ? errno : EIO);
+      return;
+    }
+    if (n == 0) endOfFile_ = true;
+    end_ += static_cast<std::size_t>(n);
   }
 }
 
-std::size_t TextSource::skipBlanks(std::size_t pos) const {
-  while (pos < text_.size() && isStreamBlank(text_[pos])) ++pos;
-  return pos;
+bool TextSource::readOn() {
+  if (pos_ > 0) {
+    lineAt(pos_);  // the lines of what is dropped are counted first
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    countedTo_ -= pos_;
+    pos_ = 0;
+  }
+  if (end_ == buffer_.size()) {
+    // One item fills the buffer: make room for more of it.
+    if (buffer_.size() > kLongestWord) return false;
+    buffer_.resize(std::min(std::max(2 * buffer_.size(), std::size_t{64}), kLongestWord + 1));
+  }
+  fillBuffer();
+  return !failed_;
+}
+
+bool TextSource::readOnFor(std::string_view what) {
+  if (readOn()) return true;
+  if (!failed_) {
+    fail("expected " + std::string(what) + ", found a word of more than " + std::to_string(kLongestWord) +
+         " characters");
+  }
+  return false;
+}
+
+void TextSource::skipBlanksReading() {
+  for (;;) {
+    while (pos_ < end_ && isStreamBlank(buffer_[pos_])) ++pos_;
+    if (pos_ < end_ || endOfFile_ || failed_) return;
+    readOn();
+  }
+}
+
+bool TextSource::prepareItem(std::string_view what) {
+  if (failed_) return false;
+  skipBlanksReading();
+  if (end_ - pos_ < lookahead_ && !endOfFile_ && !readOnFor(what)) return false;
+  return !failed_;
 }
 
 std::size_t TextSource::tokenEnd(std::size_t pos) const {
-  while (pos < text_.size() && !isStreamBlank(text_[pos])) ++pos;
+  while (pos < end_ && !isStreamBlank(buffer_[pos])) ++pos;
   return pos;
 }
 
 template <typename T, typename Extract>
 bool TextSource::extract(T& out, std::string_view what, Extract extractor) {
-  if (failed_) return false;
-  const auto taken = extractor(std::string_view(text_), pos_);
-  if (taken.stored) out = taken.value;
-  if (!taken.ok) {
-    recordFailure(pos_, what);
-    failed_ = true;
-    return false;
+  if (!prepareItem(what)) return false;
+  for (;;) {
+    const auto taken = extractor(piece(), pos_);
+    // An item that runs to the end of the piece may go on in the file.
+    if (taken.end == end_ && !endOfFile_) {
+      if (!readOnFor(what)) return false;
+      continue;
+    }
+    if (taken.stored) out = taken.value;
+    if (!taken.ok) {
+      recordFailure(what);
+      return false;
+    }
+    pos_ = taken.end;
+    return true;
   }
-  pos_ = taken.end;
-  return true;
 }
 
 bool TextSource::word(std::string& out, std::string_view what) {
@@ -127,17 +168,41 @@ bool TextSource::word(std::string& out, std::string_view what) {
 }
 
 bool TextSource::word(std::string_view& out, std::string_view what) {
-  if (failed_) return false;
-  const std::size_t start = skipBlanks(pos_);
-  if (start == text_.size()) {
-    recordFailure(pos_, what);
-    failed_ = true;
+  if (!prepareItem(what)) return false;
+  if (pos_ == end_) {
+    recordFailure(what);
     return false;
   }
-  const std::size_t end = tokenEnd(start);
-  out = std::string_view(text_).substr(start, end - start);
+  std::size_t end = tokenEnd(pos_);
+  while (end == end_ && !endOfFile_) {
+    const std::size_t scanned = end - pos_;
+    if (!readOn()) {
+      if (failed_) return false;
+      end = dropRestOfWord();
+      break;
+    }
+    end = tokenEnd(pos_ + scanned);
+  }
+  out = piece().substr(pos_, end - pos_);
   pos_ = end;
   return true;
+}
+
+std::size_t TextSource::dropRestOfWord() {
+  const std::size_t kept = pos_ + kLongestWord;
+  if (buffer_.size() < kept + pieceBytes_) buffer_.resize(kept + pieceBytes_);
+  for (;;) {
+    end_ = kept;
+    fillBuffer();
+    const std::size_t wordEnd = tokenEnd(kept);
+    if (wordEnd < end_ || endOfFile_ || failed_) {
+      // What follows the word moves up behind its kept part. The dropped
+      // characters were no blanks, so no line end is lost.
+      std::memmove(buffer_.data() + kept, buffer_.data() + wordEnd, end_ - wordEnd);
+      end_ = kept + (end_ - wordEnd);
+      return kept;
+    }
+  }
 }
 
 bool TextSource::real(double& out, std::string_view what) { return extract(out, what, extractDouble); }
@@ -147,42 +212,60 @@ bool TextSource::unsignedInteger(std::uint32_t& out, std::string_view what) {
 }
 
 bool TextSource::atEnd() {
-  if (!good()) return false;
-  return skipBlanks(pos_) >= text_.size();
+  if (failed_) return false;
+  skipBlanksReading();
+  return !failed_ && pos_ == end_;
 }
 
-std::size_t TextSource::nextLine() { return lineAt(skipBlanks(pos_)); }
+std::size_t TextSource::nextLine() {
+  skipBlanksReading();
+  return lineAt(pos_);
+}
 
 std::size_t TextSource::lineAt(std::size_t pos) {
-  pos = std::min(pos, text_.size());
-  if (pos < countedTo_) {
-    countedTo_ = 0;
-    countedLine_ = 1;
+  pos = std::min(pos, end_);
+  const char* const data = buffer_.data();
+  if (pos >= countedTo_) {
+    countedLine_ += static_cast<std::size_t>(std::count(data + countedTo_, data + pos, '\n'));
+  } else {
+    countedLine_ -= static_cast<std::size_t>(std::count(data + pos, data + countedTo_, '\n'));
   }
-  countedLine_ += static_cast<std::size_t>(
-      std::count(text_.begin() + static_cast<std::ptrdiff_t>(countedTo_),
-                 text_.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
   countedTo_ = pos;
   return countedLine_;
 }
 
-void TextSource::recordFailure(std::size_t start, std::string_view what) {
-  const std::size_t pos = skipBlanks(start);
-  const std::size_t end = tokenEnd(pos);
-  const std::size_t line = lineAt(pos);
+void TextSource::fail(std::string problem) {
+  result_.status = ReadResult::Status::Partial;
+  result_.line = lineAt(pos_);
+  result_.problem = std::move(problem);
+  failed_ = true;
+}
+
+void TextSource::recordFailure(std::string_view what) {
+  // Show the offending word whole, up to the length a message shows.
+  std::size_t end = tokenEnd(pos_);
+  while (end == end_ && !endOfFile_ && end - pos_ <= kShownTokenLength) {
+    const std::size_t scanned = end - pos_;
+    if (!readOn()) break;
+    end = tokenEnd(pos_ + scanned);
+  }
+  if (failed_) return;  // reading itself failed on the way
 
   std::string found;
-  if (pos >= text_.size()) {
+  if (pos_ >= end_) {
     found = "end of file";
   } else {
-    std::string token =
-        printable(std::string_view(text_).substr(pos, std::min(end - pos, kShownTokenLength)));
-    if (end - pos > kShownTokenLength) token += "...";
+    std::string token = printable(piece().substr(pos_, std::min(end - pos_, kShownTokenLength)));
+    if (end - pos_ > kShownTokenLength) token += "...";
     found = "'" + token + "'";
   }
-  result_.status = ReadResult::Status::Partial;
-  result_.line = line;
-  result_.problem = "expected " + std::string(what) + ", found " + found;
+  fail("expected " + std::string(what) + ", found " + found);
+}
+
+void TextSource::recordReadError(int error) {
+  result_.status = ReadResult::Status::OpenFailed;
+  result_.systemError = error;
+  failed_ = true;
 }
 
 }  // namespace vendrel

@@ -1,11 +1,17 @@
 #pragma once
 // Word and number extraction with the semantics of a standard input stream
-// (formatted extraction of std::string, double, int32 and uint32), over a
-// whole file held in memory, remembering where the first failed item stood.
+// (formatted extraction of std::string, double, int32 and uint32) over a
+// file read in pieces, remembering where the first failed item stood.
 // The numbers are taken as files/number_extraction.h describes.
 //
 // White space (blank, tab, line end, vertical tab, form feed, carriage return)
 // separates words; line ends carry no meaning, so CR LF files read like LF ones.
+//
+// Memory stays bounded whatever the size of the file: the source holds one
+// piece of it, and an item that runs over the end of the piece is completed
+// by reading on. A word longer than kLongestWord, which no reader needs
+// whole, is cut to that length (so it is still skipped as an unknown word);
+// a number that long cannot be read.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +24,17 @@ namespace vendrel {
 
 class TextSource {
  public:
-  // Loads the file; on failure opened() is false and result() says why.
-  explicit TextSource(const std::string& path);
+  // Bytes read from the file at a time.
+  static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+  // The longest word (or number) taken whole.
+  static constexpr std::size_t kLongestWord = std::size_t{1} << 20;
+
+  // Opens the file; on failure opened() is false and result() says why.
+  // `pieceBytes` is for tests, which read in tiny pieces to reach every seam.
+  explicit TextSource(const std::string& path, std::size_t pieceBytes = kPieceBytes);
+  ~TextSource();
+  TextSource(const TextSource&) = delete;
+  TextSource& operator=(const TextSource&) = delete;
 
   bool opened() const { return result_.opened(); }
   // True while no extraction has failed.
@@ -28,7 +43,8 @@ class TextSource {
   // Each returns false on failure, which ends the source: later calls fail.
   // `what` names the expected item for the report ("a real number for y").
   bool word(std::string& out, std::string_view what);
-  // The same word as a view into the source's text, valid while it lives.
+  // The same word as a view into the source's piece, valid until the next
+  // call on the source.
   bool word(std::string_view& out, std::string_view what);
   bool real(double& out, std::string_view what);
   bool integer(std::int32_t& out, std::string_view what);
@@ -46,16 +62,40 @@ class TextSource {
  private:
   template <typename T, typename Extract>
   bool extract(T& out, std::string_view what, Extract extractor);
-  void recordFailure(std::size_t start, std::string_view what);
-  std::size_t skipBlanks(std::size_t pos) const;
+  std::string_view piece() const { return std::string_view(buffer_.data(), end_); }
+  // Moves past white space, reading on while it runs to the end of the piece.
+  void skipBlanksReading();
+  // Before an item: blanks skipped, and enough of the file at hand that the
+  // item seldom runs over the end of the piece. False once the source failed.
+  bool prepareItem(std::string_view what);
+  // Keeps what is left of the piece from pos_ on and reads more behind it,
+  // growing the buffer when one item fills it. False when the item would
+  // outgrow kLongestWord, or reading failed (then the source has failed).
+  bool readOn();
+  // readOn() for an item; an item too long ends the source, naming `what`.
+  bool readOnFor(std::string_view what);
+  // With the first kLongestWord + 1 characters of a word at pos_, reads past
+  // the rest of it, keeping its first kLongestWord; returns where they end.
+  std::size_t dropRestOfWord();
+  void fillBuffer();
   std::size_t tokenEnd(std::size_t pos) const;  // the first blank (or the end) from pos on
   std::size_t lineAt(std::size_t pos);
+  // Ends the source at pos_ with `problem`.
+  void fail(std::string problem);
+  // Ends the source at the item at pos_, which is not `what`.
+  void recordFailure(std::string_view what);
+  void recordReadError(int error);
 
-  std::string text_;
-  std::size_t pos_ = 0;  // where the next extraction starts
+  int fd_ = -1;
+  std::string buffer_;    // the piece, then room to read into
+  std::size_t end_ = 0;   // bytes of the piece held in buffer_
+  std::size_t pos_ = 0;   // where the next extraction starts
+  std::size_t pieceBytes_;
+  std::size_t lookahead_;  // read on before an item when fewer bytes than this are left
+  bool endOfFile_ = false;
   bool failed_ = false;
   ReadResult result_;
-  std::size_t countedTo_ = 0;    // lines are counted incrementally up to here
+  std::size_t countedTo_ = 0;    // lines are counted incrementally up to this index of buffer_
   std::size_t countedLine_ = 1;  // line at countedTo_
 };
 

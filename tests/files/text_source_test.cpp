@@ -166,22 +166,29 @@ std::vector<std::string> damagedCopies(const std::string& text, int count, std::
 
 class TextSourceAgainstStream : public ::testing::Test {
  protected:
+  // Read in pieces of `pieceBytes`, the source must see what the stream sees
+  // in the whole text, whichever items the seams between pieces cut.
   template <typename Read>
-  void expectSameItems(const std::string& text, Read read, const std::string& what) {
-    TextSource ours(dir.write("file.txt", text));
+  void expectSameItems(const std::string& text, Read read, const std::string& what,
+                       std::size_t pieceBytes = TextSource::kPieceBytes) {
+    TextSource ours(dir.write("file.txt", text), pieceBytes);
     StreamSource reference(text);
     const Log got = read(ours);
     const Log want = read(reference);
-    ASSERT_EQ(got.items(), want.items()) << what;
-    ASSERT_EQ(ours.result().line, reference.failedLine()) << what;
+    const std::string where = what + ", pieces of " + std::to_string(pieceBytes);
+    ASSERT_EQ(got.items(), want.items()) << where;
+    ASSERT_EQ(ours.result().line, reference.failedLine()) << where;
   }
 
   template <typename Read>
   void expectSameItemsWhole(const std::string& text, Read read, const std::string& what) {
-    expectSameItems(text, read, what);
+    for (const std::size_t piece : {TextSource::kPieceBytes, std::size_t{1}, std::size_t{7}, std::size_t{100}}) {
+      expectSameItems(text, read, what, piece);
+    }
     int copy = 0;
     for (const std::string& damaged : damagedCopies(text, 60, std::hash<std::string>{}(what))) {
-      expectSameItems(damaged, read, what + ", damaged copy " + std::to_string(copy++));
+      expectSameItems(damaged, read, what + ", damaged copy " + std::to_string(copy), copy % 2 == 0 ? 5 : TextSource::kPieceBytes);
+      ++copy;
     }
   }
 
@@ -227,6 +234,29 @@ TEST_F(TextSourceAgainstStream, ScriptsAndChangeFiles) {
   }
   expectSameItemsWhole("rep 1.5 -2e1 wire 3\nexc 0 0 1e3 .5\nrep 0 0 not -1\nsetnum a 2147483647\n", kStatements,
                        "change file");
+}
+
+TEST(TextSource, ReadsWordsAndNumbersLongerThanAPieceAndCutsOnlyHugeWords) {
+  test::TempDir dir;
+  const std::size_t longest = TextSource::kLongestWord;
+  const std::string longName(longest + 10, 'n');
+  const std::string longNumber = "1" + std::string(3000, '0') + "e-3000";
+  TextSource in(dir.write("long.txt", "a " + longName + "\n" + longNumber + " b\n" + std::string(2 * longest, '7')), 64);
+  std::string word;
+  double real = 0;
+  std::int32_t integer = 0;
+  EXPECT_TRUE(in.word(word, "a"));
+  EXPECT_EQ(word, "a");
+  EXPECT_TRUE(in.word(word, "a long word"));
+  EXPECT_EQ(word, longName.substr(0, longest)) << "cut to the longest word";
+  EXPECT_TRUE(in.real(real, "a long number"));
+  EXPECT_EQ(real, 1.0);
+  EXPECT_TRUE(in.word(word, "b"));
+  EXPECT_EQ(word, "b");
+  EXPECT_EQ(in.nextLine(), 3u);
+  EXPECT_FALSE(in.integer(integer, "a huge number"));
+  EXPECT_EQ(in.result().line, 3u);
+  EXPECT_EQ(in.result().problem, "expected a huge number, found a word of more than 1048576 characters");
 }
 
 }  // namespace
