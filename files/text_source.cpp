@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +21,24 @@ constexpr std::size_t kShownTokenLength = 40;
 // so that items seldom run over its end.
 constexpr std::size_t kLookahead = 64 * 1024;
 constexpr std::size_t kSmallestPiece = 4096;
+
+// The line ends in [from, to), eight bytes at a time: every line of a
+// large file is counted once as the file is read, so this must cost little.
+std::size_t lineEnds(const char* from, const char* to) {
+  constexpr std::uint64_t kLineEnds = 0x0a0a0a0a0a0a0a0aULL;
+  constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+  std::size_t count = 0;
+  for (; to - from >= 8; from += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, from, 8);
+    word ^= kLineEnds;  // a zero byte where a line end was
+    // The high bit of each byte that is zero, and of no other.
+    const std::uint64_t zeros = ~(((word & kLow7) + kLow7) | word | kLow7);
+    count += static_cast<std::size_t>(std::popcount(zeros));
+  }
+  for (; from < to; ++from) count += *from == '\n' ? 1 : 0;
+  return count;
+}
 
 // A token as a message may show it: control and non-ASCII bytes escaped.
 std::string printable(std::string_view token) {
@@ -128,11 +148,15 @@ void TextSource::skipBlanksReading() {
   }
 }
 
-bool TextSource::prepareItem(std::string_view what) {
-  if (failed_) return false;
+bool TextSource::readAhead(std::string_view what) {
   skipBlanksReading();
-  if (end_ - pos_ < lookahead_ && !endOfFile_ && !readOnFor(what)) return false;
+  if (end_ - pos_ < lookahead_ && !endOfFile_) readOnFor(what);
   return !failed_;
+}
+
+bool TextSource::continueItem(std::string_view what) {
+  skipBlanksReading();  // a long run of blanks is dropped as it is read
+  return !failed_ && (pos_ == end_ || readOnFor(what));
 }
 
 std::size_t TextSource::tokenEnd(std::size_t pos) const {
@@ -142,12 +166,12 @@ std::size_t TextSource::tokenEnd(std::size_t pos) const {
 
 template <typename T, typename Extract>
 bool TextSource::extract(T& out, std::string_view what, Extract extractor) {
-  if (!prepareItem(what)) return false;
+  if (!haveAhead(what)) return false;
   for (;;) {
     const auto taken = extractor(piece(), pos_);
     // An item that runs to the end of the piece may go on in the file.
     if (taken.end == end_ && !endOfFile_) {
-      if (!readOnFor(what)) return false;
+      if (!continueItem(what)) return false;
       continue;
     }
     if (taken.stored) out = taken.value;
@@ -168,7 +192,10 @@ bool TextSource::word(std::string& out, std::string_view what) {
 }
 
 bool TextSource::word(std::string_view& out, std::string_view what) {
-  if (!prepareItem(what)) return false;
+  if (!haveAhead(what)) return false;
+  while (pos_ < end_ && isStreamBlank(buffer_[pos_])) ++pos_;
+  if (pos_ == end_) skipBlanksReading();
+  if (failed_) return false;
   if (pos_ == end_) {
     recordFailure(what);
     return false;
@@ -226,9 +253,9 @@ std::size_t TextSource::lineAt(std::size_t pos) {
   pos = std::min(pos, end_);
   const char* const data = buffer_.data();
   if (pos >= countedTo_) {
-    countedLine_ += static_cast<std::size_t>(std::count(data + countedTo_, data + pos, '\n'));
+    countedLine_ += lineEnds(data + countedTo_, data + pos);
   } else {
-    countedLine_ -= static_cast<std::size_t>(std::count(data + pos, data + countedTo_, '\n'));
+    countedLine_ -= lineEnds(data + pos, data + countedTo_);
   }
   countedTo_ = pos;
   return countedLine_;
@@ -242,6 +269,7 @@ void TextSource::fail(std::string problem) {
 }
 
 void TextSource::recordFailure(std::string_view what) {
+  skipBlanksReading();
   // Show the offending word whole, up to the length a message shows.
   std::size_t end = tokenEnd(pos_);
   while (end == end_ && !endOfFile_ && end - pos_ <= kShownTokenLength) {

@@ -65,9 +65,16 @@ class TextSource {
   std::string_view piece() const { return std::string_view(buffer_.data(), end_); }
   // Moves past white space, reading on while it runs to the end of the piece.
   void skipBlanksReading();
-  // Before an item: blanks skipped, and enough of the file at hand that the
-  // item seldom runs over the end of the piece. False once the source failed.
-  bool prepareItem(std::string_view what);
+  // Before an item: enough of the file at hand that the item seldom runs
+  // over the end of the piece. False once the source has failed.
+  bool haveAhead(std::string_view what) {
+    if (failed_) return false;
+    return end_ - pos_ >= lookahead_ || endOfFile_ || readAhead(what);
+  }
+  bool readAhead(std::string_view what);
+  // For an item that ran to the end of the piece: skips the blanks before it
+  // and reads on. False once the source has failed.
+  bool continueItem(std::string_view what);
   // Keeps what is left of the piece from pos_ on and reads more behind it,
   // growing the buffer when one item fills it. False when the item would
   // outgrow kLongestWord, or reading failed (then the source has failed).
