@@ -2,18 +2,20 @@
 
 #include <unistd.h>
 
-#include <filesystem>
-
 #include "app/command_ids.h"
 #include "files/network_loader.h"
+#include "files/output_target.h"
 
 namespace vendrel {
 
 namespace {
 
+// Save writes over the document's own file only where that is allowed and
+// possible; elsewhere it asks for another name, as Save As does. A file
+// without write permission counts as read-only even for root.
 bool isWritableFile(const std::string& path) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), W_OK) == 0;
+  const OutputTarget target = outputTarget(path);
+  return target.allowed() && target.exists && ::access(target.path.c_str(), W_OK) == 0;
 }
 
 // A dump written over an input script could never be opened under that name

@@ -8,6 +8,7 @@
 #include "files/change_file.h"
 #include "files/dump_file.h"
 #include "files/network_loader.h"
+#include "files/output_target.h"
 
 namespace vendrel {
 
@@ -199,6 +200,14 @@ WriteResult CVendrelappDoc::StartAnimation(const std::string& path, std::int32_t
   SetAnimation(nullptr, interval);
   WriteResult result;
   result.path = path;
+  // Frames go to a regular file only (files/output_target.h): never into a
+  // device or pipe that happens to bear the name, nor over a read-only file.
+  const OutputTarget target = outputTarget(path);
+  if (!target.allowed()) {
+    result.ok = false;
+    result.systemError = target.refusal;
+    return result;
+  }
   errno = 0;
   auto stream = std::make_unique<std::ofstream>(path, std::ios::out | std::ios::trunc);
   if (!stream->is_open()) {

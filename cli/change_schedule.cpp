@@ -5,6 +5,7 @@
 #include "cli/exit_codes.h"
 #include "cli/load_network.h"
 #include "cli/options.h"
+#include "cli/out_of_memory.h"
 #include "files/change_file.h"
 
 namespace vendrel::cli {
@@ -25,6 +26,7 @@ ChangeSchedule::ChangeSchedule(std::vector<ScheduledChange> changes) : changes_(
 int ChangeSchedule::applyDue(std::uint64_t count, Network& network) {
   int status = kExitOk;
   for (; next_ < changes_.size() && changes_[next_].at <= count; ++next_) {
+    nowDoing("reading " + changes_[next_].path);
     const ReadResult result = applyChangeFile(changes_[next_].path, network);
     status = worseStatus(status, reportRead(result, "applying stopped there; statements before it were applied"));
   }

@@ -28,6 +28,9 @@ class ChangeSchedule {
 
   const std::vector<ScheduledChange>& changes() const { return changes_; }
 
+  // Whether a change not applied yet is due at `count`.
+  bool hasDue(std::uint64_t count) const { return next_ < changes_.size() && changes_[next_].at <= count; }
+
   // Applies every change due at `count` that has not been applied yet,
   // reporting problems on standard error; returns the worst exit status.
   int applyDue(std::uint64_t count, Network& network);

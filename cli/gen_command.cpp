@@ -1,14 +1,11 @@
 // vendrel gen: writes a generated network as an input script to standard
 // output.
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/file_checks.h"
 #include "cli/load_network.h"
 #include "files/network_generator.h"
 #include "files/output_file.h"
@@ -71,15 +68,9 @@ int genCommand(std::span<const std::string> args) {
     seed = *s;
   }
 
-  std::fflush(stdout);
-  const int fd = ::dup(STDOUT_FILENO);
-  if (fd < 0) {
-    std::fprintf(stderr, "vendrel gen: standard output: %s\n", std::strerror(errno));
-    return kExitFileError;
-  }
-  OutputFile out(fd, "standard output");
-  const std::uint64_t made = writeGeneratedNetwork(*family, nodes, seed, out.stream());
-  const WriteResult written = out.close();
+  const std::unique_ptr<OutputFile> out = openStandardOutput();
+  const std::uint64_t made = writeGeneratedNetwork(*family, nodes, seed, out->stream());
+  const WriteResult written = out->close();
   if (!written.ok) {
     std::fprintf(stderr, "vendrel gen: %s\n", written.describe().c_str());
     return kExitFileError;

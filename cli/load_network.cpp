@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cli/exit_codes.h"
+#include "cli/out_of_memory.h"
 #include "files/network_loader.h"
 
 namespace vendrel::cli {
@@ -38,6 +39,7 @@ LoadOutcome loadNetwork(const std::string& path, Network& network) {
                  path.c_str());
     return {kExitUsage, false};
   }
+  nowDoing("reading " + path);
   const int status = reportRead(loadNetworkFile(path, network), "reading stopped there; using what was read");
   return {status, status != kExitFileError};
 }

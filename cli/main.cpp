@@ -1,12 +1,15 @@
 // vendrel: the command-line tool. Loads, runs and inspects node networks
 // without a window.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/out_of_memory.h"
 
 namespace {
 
@@ -25,17 +28,27 @@ const std::vector<Verb>& verbs() {
 void printHelp(std::FILE* out) {
   std::fputs("Usage: vendrel VERB [arguments]\n\n"
             "Works with node networks: input scripts (.inp) and dumps (.dmp).\n"
-            "Exit status: 0 success, 1 a file could not be opened, read or written,\n"
-            "2 usage error, 3 a file was read only in part (what was read is used).\n\n"
+            "Exit status: 0 success, 1 a file could not be opened, read or written\n"
+            "(standard output included) or memory ran out, 2 usage error, 3 a file\n"
+            "was read only in part (what was read is used).\n\n"
             "Verbs:\n", out);
   for (const Verb& verb : verbs()) std::fprintf(out, "\n%s", vendrel::cli::verbHelp(verb.usage).c_str());
   std::fputs("\nGeneral options:\n    --help       show this help\n    --version    show the version\n", out);
 }
 
-}  // namespace
+// Output written to standard output but lost (a full disk, a closed
+// device) makes the command fail, however well it went otherwise.
+int checkStandardOutput(int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && std::ferror(stdout) == 0) return status;
+  const int error = errno;
+  std::fprintf(stderr, "vendrel: standard output: %s\n",
+               !flushed && error != 0 ? std::strerror(error) : "could not be written");
+  return vendrel::cli::worseStatus(status, vendrel::cli::kExitFileError);
+}
 
-int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+int runVerb(const std::vector<std::string>& args) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     printHelp(args.empty() ? stderr : stdout);
     return args.empty() ? vendrel::cli::kExitUsage : vendrel::cli::kExitOk;
@@ -49,4 +62,11 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "vendrel: unknown verb '%s'\nTry 'vendrel --help'.\n", args[0].c_str());
   return vendrel::cli::kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vendrel::cli::installOutOfMemoryReport();
+  return checkStandardOutput(runVerb(std::vector<std::string>(argv + 1, argv + argc)));
 }

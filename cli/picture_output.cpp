@@ -2,13 +2,10 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <memory>
 
 #include "cli/exit_codes.h"
 #include "cli/file_checks.h"
@@ -94,20 +91,14 @@ int reportFailure(const std::string& path, const char* reason) {
   return kExitFileError;
 }
 
-bool isDeviceOrPipe(const std::string& path) {
-  std::error_code ignored;
-  const auto status = std::filesystem::status(path, ignored);
-  return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
-}
-
 // A picture replaces a file only once it is complete, so a failed write
-// leaves the previous one; devices and pipes are written in place.
+// leaves the previous one.
 WriteResult writeFile(const std::string& path, const QByteArray& bytes) {
   const auto size = static_cast<std::streamsize>(bytes.size());
-  if (isDeviceOrPipe(path)) {
-    OutputFile file(path);
-    file.stream().write(bytes.constData(), size);
-    return file.close();
+  if (isStandardOutput(path)) {
+    const std::unique_ptr<OutputFile> out = openStandardOutput();
+    out->stream().write(bytes.constData(), size);
+    return out->close();
   }
   ReplacingFile file(path);
   if (!file.opened()) return file.openResult();
@@ -141,19 +132,9 @@ std::optional<PictureRequest> pictureRequest(const ParsedArgs& args, std::string
   return request;
 }
 
-int checkPictureWritable(const PictureRequest& request) {
-  const std::string& path = request.path;
-  // Devices and pipes are written in place; a file is replaced from beside it.
-  int reason = 0;
-  if (!isDeviceOrPipe(path)) {
-    reason = unwritableReason(path);
-  } else if (::access(path.c_str(), W_OK) != 0) {
-    reason = errno;
-  }
-  return reason == 0 ? kExitOk : reportFailure(path, std::strerror(reason));
-}
+int checkPictureWritable(const PictureRequest& request) { return checkOutput(request.path); }
 
-int writePicture(const Network& network, const PictureRequest& request) {
+int writePicture(const Network& network, const PictureRequest& request, std::FILE* notes) {
   const OffscreenGui gui;
   const ViewMapping view = viewFor(network, request);
   const QImage image = drawNetworkImage(network, view, request.showFlags);
@@ -167,10 +148,9 @@ int writePicture(const Network& network, const PictureRequest& request) {
     std::fprintf(stderr, "vendrel: %s\n", written.describe().c_str());
     return kExitFileError;
   }
-  // When the picture went to standard output or a pipe, stdout is not ours to chat on.
-  if (isDeviceOrPipe(request.path)) return kExitOk;
-  std::printf("picture %s: %dx%d pixels, centre %g,%g, scale %g world units per pixel\n",
-              request.path.c_str(), view.width, view.height, view.centerX, view.centerY, view.scale);
+  std::fprintf(notes, "picture %s: %dx%d pixels, centre %g,%g, scale %g world units per pixel\n",
+               isStandardOutput(request.path) ? "on standard output" : request.path.c_str(), view.width,
+               view.height, view.centerX, view.centerY, view.scale);
   return kExitOk;
 }
 

@@ -2,7 +2,9 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/file_checks.h"
 #include "cli/load_network.h"
+#include "cli/out_of_memory.h"
 #include "cli/picture_output.h"
 
 namespace vendrel::cli {
@@ -40,8 +42,15 @@ int renderCommand(std::span<const std::string> args) {
   Network network(32.0, 32.0);
   const LoadOutcome loaded = loadNetwork(parsed->positional[0], network);
   if (!loaded.usable) return loaded.exitStatus;
-  for (std::uint64_t done = 0; done < *iterations; ++done) network.iterate();
-  return worseStatus(loaded.exitStatus, writePicture(network, *picture));
+  nowDoing("running", true);
+  for (std::uint64_t done = 0; done < *iterations; ++done) {
+    runningWith(network.nodeCount());
+    network.iterate();
+  }
+  nowDoing("drawing the picture " + picture->path);
+  // A picture on standard output leaves the tool's own line to standard error.
+  std::FILE* const notes = isStandardOutput(picture->path) ? stderr : stdout;
+  return worseStatus(loaded.exitStatus, writePicture(network, *picture, notes));
 }
 
 }  // namespace vendrel::cli

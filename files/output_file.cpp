@@ -1,9 +1,13 @@
 #include "files/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "files/output_target.h"
+#include "files/read_result.h"
 
 namespace vendrel {
 
@@ -38,8 +42,32 @@ int OutputFile::Buffer::sync() {
 }
 
 OutputFile::OutputFile(const std::string& path) : OutputFile(-1, path) {
-  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd_ < 0) fail(errno);
+  const OutputTarget target = outputTarget(path);
+  if (!target.allowed()) {
+    fail(target.refusal);
+    return;
+  }
+  // Opened without emptying it and without waiting (a pipe put there since
+  // the check must not block), then looked at again before it is emptied.
+  fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd_ < 0) {
+    fail(errno);
+    return;
+  }
+  struct stat st {};
+  int refusal = 0;
+  if (::fstat(fd_, &st) != 0) {
+    refusal = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    refusal = kNotARegularFile;
+  } else if (::ftruncate(fd_, 0) != 0 || ::fcntl(fd_, F_SETFL, 0) != 0) {
+    refusal = errno;
+  }
+  if (refusal != 0) {
+    ::close(fd_);
+    fd_ = -1;
+    fail(refusal);
+  }
 }
 
 OutputFile::OutputFile(int fd, std::string path)
@@ -69,10 +97,21 @@ void OutputFile::fail(int error) {
 
 WriteResult OutputFile::close(bool syncToDisk) {
   if (fd_ >= 0) {
-    stream_.flush();
-    if (syncToDisk && error_ == 0 && ::fsync(fd_) != 0) fail(errno);
+    if (syncToDisk) {
+      flushToDisk();
+    } else {
+      stream_.flush();
+    }
     if (::close(fd_) != 0 && errno != EINTR) fail(errno);
     fd_ = -1;
+  }
+  return result();
+}
+
+WriteResult OutputFile::flushToDisk() {
+  if (fd_ >= 0) {
+    stream_.flush();
+    if (error_ == 0 && ::fsync(fd_) != 0) fail(errno);
   }
   return result();
 }

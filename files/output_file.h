@@ -17,7 +17,8 @@ namespace vendrel {
 
 class OutputFile {
  public:
-  // Creates or truncates `path`.
+  // Creates `path`, or empties it, following the rules of files/output_target.h:
+  // only a regular file (or a name not yet taken) is written.
   explicit OutputFile(const std::string& path);
   // Takes ownership of an open descriptor that writes to `path`.
   OutputFile(int fd, std::string path);
@@ -31,6 +32,9 @@ class OutputFile {
   // Flushes, forces the data to the disk and closes the file. The result
   // says whether everything written since opening reached it.
   WriteResult close(bool syncToDisk = false);
+  // Flushes and forces the data to the disk, keeping the file open.
+  WriteResult flushToDisk();
+  int descriptor() const { return fd_; }
 
   // What went wrong so far, if anything (opening included).
   WriteResult result() const;

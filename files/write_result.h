@@ -9,7 +9,7 @@ namespace vendrel {
 struct WriteResult {
   bool ok = true;
   std::string path;
-  int systemError = 0;  // errno when !ok
+  int systemError = 0;  // errno when !ok, or kNotARegularFile or kReadOnlyFile
 
   // "path: reason", for a user.
   std::string describe() const;

@@ -7,12 +7,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 
 #include "app/command_ids.h"
 #include "files/dump_file.h"
 #include "tests/app/doc_test_helpers.h"
+#include "tests/support/special_targets.h"
 #include "tests/support/temp_dir.h"
 
 namespace vendrel {
@@ -113,13 +115,49 @@ TEST_F(DocumentCommandsTest, SaveOfAFileThatIsGoneAsksForAName) {
 }
 
 TEST_F(DocumentCommandsTest, SaveOfAReadOnlyFileAsksForAName) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root from writing";
+  // Even root, whom permission bits do not stop, is asked.
   const std::string locked = dir.write("locked.dmp", "old");
   ::chmod(locked.c_str(), 0444);
   doc.SetPathName(locked);
   ASSERT_TRUE(route.dispatch(ID_FILE_SAVE));
   EXPECT_EQ(host.requests.size(), 1u);
   EXPECT_EQ(readWholeFile(locked), "old");
+}
+
+// Save As and the animation file onto every kind of target: written by the
+// rules of an output file, or refused with a message, and nothing else left.
+TEST_F(DocumentCommandsTest, SaveAndAnimationOntoSpecialTargets) {
+  std::vector<std::string> leftOut;
+  const std::vector<test::SpecialTarget> saves = test::makeSpecialTargets(dir.file("saves"), leftOut);
+  for (const test::SpecialTarget& t : saves) {
+    SCOPED_TRACE("Save As onto " + t.what);
+    host.answers = {t.name};
+    host.messages.clear();
+    ASSERT_TRUE(route.dispatch(ID_FILE_SAVE_AS));
+    if (t.written.empty()) {
+      ASSERT_EQ(host.messages.size(), 1u);
+      EXPECT_NE(host.messages[0].find(t.said), std::string::npos) << host.messages[0];
+    } else {
+      EXPECT_TRUE(host.messages.empty());
+      EXPECT_EQ(nodesIn(t.written), 3u);
+    }
+    EXPECT_EQ(test::checkSpecialTarget(t), "");
+  }
+  EXPECT_EQ(test::strayFiles(dir.file("saves"), saves), "");
+
+  const std::vector<test::SpecialTarget> frames = test::makeSpecialTargets(dir.file("frames"), leftOut);
+  for (const test::SpecialTarget& t : frames) {
+    SCOPED_TRACE("animation onto " + t.what);
+    const WriteResult started = doc.StartAnimation(t.name, 1);
+    EXPECT_EQ(started.ok, !t.written.empty()) << started.describe();
+    if (!started.ok) {
+      EXPECT_NE(started.describe().find(t.said), std::string::npos) << started.describe();
+    }
+    EXPECT_EQ(test::checkSpecialTarget(t, /*mayBeEmpty=*/true), "");
+  }
+  doc.SetAnimation(nullptr, 1);
+  EXPECT_EQ(test::strayFiles(dir.file("frames"), frames), "");
+  for (const std::string& kind : leftOut) std::printf("[ note     ] left out: %s\n", kind.c_str());
 }
 
 TEST_F(DocumentCommandsTest, AFailedSaveTellsTheUserAndLeavesTheOldFileAndPath) {

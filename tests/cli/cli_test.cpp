@@ -127,11 +127,11 @@ TEST_F(Cli, RenderStatuses) {
   EXPECT_EQ(cannotWrite.status, 1);
   EXPECT_NE(cannotWrite.err.find(unwritable + ": No such file or directory"), std::string::npos) << cannotWrite.err;
 
-  // A full disk is a failure, and the device is left as it was.
-  const ToolRun full = tool("render " + clock + " --png /dev/full");
-  EXPECT_EQ(full.status, 1);
-  EXPECT_NE(full.err.find("/dev/full: No space left on device"), std::string::npos) << full.err;
-  EXPECT_TRUE(std::filesystem::exists("/dev/full"));
+  // A device is refused before anything is drawn, and left as it was.
+  const ToolRun device = tool("render " + clock + " --png /dev/full");
+  EXPECT_EQ(device.status, 1);
+  EXPECT_NE(device.err.find("/dev/full: not a regular file"), std::string::npos) << device.err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 
   // A file read in part is still drawn, and says so in its status.
   const std::string partial = dir.write("part.inp", "node a wire 0 0 0 8\nnode b wire 16 zz 0 8\n");
