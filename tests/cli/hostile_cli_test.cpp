@@ -16,6 +16,7 @@
 #include "cli/out_of_memory.h"
 #include "files/network_generator.h"
 #include "tests/cli/cli_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/small_disk.h"
 #include "tests/support/special_targets.h"
 #include "tests/support/unprivileged.h"
@@ -256,27 +257,14 @@ TEST_F(HostileCli, RunningOutOfMemoryIsReportedAndExitsOne) {
       {"writing out.dmp", false, "vendrel: out of memory while writing out.dmp\n"},
   };
   for (const Case& c : cases) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::dup2(fds[1], STDERR_FILENO);
+    const test::ChildEnd end = test::standardErrorOfChild([&] {
       cli::installOutOfMemoryReport();
       cli::nowDoing(c.activity, c.countingNodes);
       cli::runningWith(1234567);
       std::thread([] { throw std::bad_alloc(); }).join();
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string said;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    EXPECT_EQ(said, c.said);
+    });
+    EXPECT_TRUE(WIFEXITED(end.status) && WEXITSTATUS(end.status) == 1) << end.status;
+    EXPECT_EQ(end.err, c.said);
   }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)

@@ -14,4 +14,12 @@ namespace vendrel::test {
 // which would be lost in the child.
 std::optional<std::string> textFromChild(const std::function<std::string()>& work);
 
+// What a child process running `work` wrote to standard error, and how it
+// ended (a status as waitpid gives it). The child exits 0 if `work` returns.
+struct ChildEnd {
+  std::string err;
+  int status = -1;
+};
+ChildEnd standardErrorOfChild(const std::function<void()>& work);
+
 }  // namespace vendrel::test
