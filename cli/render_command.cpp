@@ -6,6 +6,7 @@
 #include "cli/load_network.h"
 #include "cli/out_of_memory.h"
 #include "cli/picture_output.h"
+#include "files/output_target.h"
 
 namespace vendrel::cli {
 
@@ -37,10 +38,14 @@ int renderCommand(std::span<const std::string> args) {
   if (!picture) return usageError("render", "--png OUT.png is required");
   const auto iterations = iterationCount(*parsed, 0);
   if (!iterations) return usageError("render", std::string(kIterationCountProblem));
+  const std::string& input = parsed->positional[0];
+  if (!isStandardOutput(picture->path) && sameFile(picture->path, input)) {
+    return usageError("render", "--png '" + picture->path + "' names the input file; it would be overwritten");
+  }
   if (const int status = checkPictureWritable(*picture)) return status;
 
   Network network(32.0, 32.0);
-  const LoadOutcome loaded = loadNetwork(parsed->positional[0], network);
+  const LoadOutcome loaded = loadNetwork(input, network);
   if (!loaded.usable) return loaded.exitStatus;
   nowDoing("running", true);
   for (std::uint64_t done = 0; done < *iterations; ++done) {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -32,9 +31,10 @@ std::size_t lineEnds(const char* from, const char* to) {
     std::uint64_t word = 0;
     std::memcpy(&word, from, 8);
     word ^= kLineEnds;  // a zero byte where a line end was
-    // The high bit of each byte that is zero, and of no other.
-    const std::uint64_t zeros = ~(((word & kLow7) + kLow7) | word | kLow7);
-    count += static_cast<std::size_t>(std::popcount(zeros));
+    // 1 in each byte that is zero, 0 in the others; the multiplication adds
+    // the eight bytes up into the top one.
+    const std::uint64_t zeros = ~(((word & kLow7) + kLow7) | word | kLow7) >> 7;
+    count += static_cast<std::size_t>((zeros * 0x0101010101010101ULL) >> 56);
   }
   for (; from < to; ++from) count += *from == '\n' ? 1 : 0;
   return count;
@@ -240,6 +240,8 @@ bool TextSource::unsignedInteger(std::uint32_t& out, std::string_view what) {
 
 bool TextSource::atEnd() {
   if (failed_) return false;
+  while (pos_ < end_ && isStreamBlank(buffer_[pos_])) ++pos_;
+  if (pos_ < end_) return false;
   skipBlanksReading();
   return !failed_ && pos_ == end_;
 }

@@ -179,6 +179,8 @@ TEST_F(HostileCli, OutputFaultsFailTheRunAndSaySo) {
        absent(dir.file("s.dmp"))},
       {"frames over the input", vendrel + " run -n 2 --anim " + tiny + " " + tiny + " >/dev/null", 2,
        {"--anim '" + tiny + "' names the input file; it would be overwritten"}, holds(tiny, script)},
+      {"a picture over the input it draws", vendrel + " render " + tiny + " --png " + tiny, 2,
+       {"--png '" + tiny + "' names the input file; it would be overwritten"}, holds(tiny, script)},
       {"a picture over a change file",
        vendrel + " run -n 2 --changes " + change + "@1 --png " + change + " " + tiny + " >/dev/null", 2,
        {"names the change file"}, holds(change, "rep 0 0 not 0\n")},
