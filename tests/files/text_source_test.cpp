@@ -187,7 +187,8 @@ class TextSourceAgainstStream : public ::testing::Test {
     }
     int copy = 0;
     for (const std::string& damaged : damagedCopies(text, 60, std::hash<std::string>{}(what))) {
-      expectSameItems(damaged, read, what + ", damaged copy " + std::to_string(copy), copy % 2 == 0 ? 5 : TextSource::kPieceBytes);
+      expectSameItems(damaged, read, what + ", damaged copy " + std::to_string(copy),
+                      copy % 2 == 0 ? 5 : TextSource::kPieceBytes);
       ++copy;
     }
   }
