@@ -58,11 +58,26 @@ constexpr std::array<std::uint8_t, kKindCount> makeReadTable() {
 }
 
 constexpr std::array<std::uint8_t, kKindCount> kReads = makeReadTable();
+
+constexpr std::array<bool, kKindCount> makeFrontTable() {
+  std::array<bool, kKindCount> t{};
+  for (const std::int32_t kind : {kWire, kNot, kDelta, kNDelta, kOr, kCross, kKeypress, kPulse, kMaj, kNotNot,
+                                  kEqual}) {
+    t[static_cast<std::size_t>(kind)] = true;
+  }
+  return t;
+}
+
+constexpr std::array<bool, kKindCount> kComputesFront = makeFrontTable();
 }  // namespace
 
 unsigned portsReadBy(std::int32_t kind) {
   if (kind < 0 || kind >= kKindCount) return 0;
   return kReads[static_cast<std::size_t>(kind)];
+}
+
+bool computesFront(std::int32_t kind) {
+  return kind >= 0 && kind < kKindCount && kComputesFront[static_cast<std::size_t>(kind)];
 }
 
 void Node::step(Network& network, Cell& cell) {

@@ -48,6 +48,12 @@ struct StepContext {
 // is scanned at the step instead.
 unsigned portsReadBy(std::int32_t kind);
 
+// Whether the step of `kind` writes its front at every step, so that a value
+// set there beforehand (Node::setOutput) is never shown. The other kinds keep
+// it: those that never write their front, and "store" and "toggle", which
+// change it only when their inputs say so.
+bool computesFront(std::int32_t kind);
+
 using StepFunction = void (*)(const StepContext&);
 
 namespace kinds {

@@ -81,11 +81,14 @@ int portOf(const Node& node, double b) {
 
 double bearingOf(const Node& from, const Node& to) { return bearing(from.x, from.y, to.x, to.y); }
 
+FacingPorts facingPorts(const Node& a, const Node& b) {
+  const double bAngle = bearingOf(a, b);
+  return {portOf(a, bAngle), facingBackPort(b, bAngle)};
+}
+
 int connect(Node& a, Node& b) {
   if (&a == &b) return 0;
-  const double bAngle = bearingOf(a, b);
-  const int pA = portOf(a, bAngle);
-  const int pB = facingBackPort(b, bAngle);
+  const auto [pA, pB] = facingPorts(a, b);
   if (a.links[pA].partner == nullptr && b.links[pB].partner == nullptr) {
     a.links[pA].partnerPort = pB;
     b.links[pB].partnerPort = pA;
@@ -97,9 +100,7 @@ int connect(Node& a, Node& b) {
 
 void disconnect(Node& a, Node& b) {
   if (&a == &b) return;
-  const double bAngle = bearingOf(a, b);
-  const int pA = portOf(a, bAngle);
-  const int pB = facingBackPort(b, bAngle);
+  const auto [pA, pB] = facingPorts(a, b);
   if (a.links[pA].partner == &b && b.links[pB].partner == &a) {
     setPartner(a.links[pA], nullptr);
     setPartner(b.links[pB], nullptr);

@@ -178,6 +178,14 @@ int portOf(const Node& node, double bearing);
 // Bearing of `to`'s centre seen from `from`.
 double bearingOf(const Node& from, const Node& to);
 
+// The ports by which connect(a, b) links two nodes: a's port that faces b's
+// centre, and b's port that faces back toward a.
+struct FacingPorts {
+  int a = 0;
+  int b = 0;
+};
+FacingPorts facingPorts(const Node& a, const Node& b);
+
 // Links the facing ports of a and b if both are free. Returns b's port (0 when
 // a and b are the same node, which changes nothing).
 int connect(Node& a, Node& b);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/behaviours.h"
 #include "engine/geometry.h"
 #include "engine/network.h"
 #include "engine/node_kind.h"
@@ -124,6 +125,18 @@ TEST(SignalKinds, PulseShowsEachNewValueOnce) {
       shown.push_back(bench.node->nextSignal[0]);
     }
     EXPECT_EQ(shown, s.shown);
+  }
+}
+
+// The table of kinds that compute their front agrees with the steps: a front
+// value set on a lone node stays through an iteration only on the others.
+TEST(SignalKinds, OnlyTheKindsThatComputeTheirFrontOverwriteAValueSetThere) {
+  for (std::int32_t kind = -1; kind <= kKindCount; ++kind) {
+    Network net;
+    Node* node = place(net, kind, 0, 0);
+    node->setOutput(7);
+    net.iterate();
+    EXPECT_EQ(node->signal[0] != 7, computesFront(kind)) << "kind " << kind;
   }
 }
 
