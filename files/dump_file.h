@@ -2,10 +2,11 @@
 // Dump files (.dmp): the complete state of a network, ten text lines per node.
 //
 // A record holds kind, position and angle; velocities, spin and size; the
-// four latched signals; the remembered input; the node's id; and one line
-// per port with the partner's port and id (id 0: no link). Reals keep six
-// significant digits of their single-precision value. Ids name nodes within
-// one file only.
+// four signals (a front set by a script and not yet shown is kept as it will
+// be shown, where the node's kind keeps it); the remembered input; the id;
+// and one line per port with the partner's port and id (id 0: no link).
+// Reals keep six significant digits of their single-precision value. Ids
+// name nodes within one file only.
 
 #include <array>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/behaviours.h"
 #include "files/dump_file.h"
 #include "files/dump_real.h"
 #include "files/replacing_file.h"
@@ -25,6 +26,16 @@ char* writeNumber(char* out, Integer value, char after) {
   return out + 1;
 }
 
+// The signals a record keeps: those the node shows, except a dark front
+// about to show a value that the node's kind keeps (it does not compute its
+// front), which is kept as it will be shown. That is a network read from a
+// script and not yet run, whose setnum values would otherwise be lost.
+std::array<std::int32_t, 4> signalsKept(const Node& node) {
+  std::array<std::int32_t, 4> kept = node.signal;
+  if (kept[0] == 0 && !computesFront(node.kind)) kept[0] = node.nextSignal[0];
+  return kept;
+}
+
 // Formats one record at `out` (room for kMaxRecordLength characters), the
 // node itself numbered `id`; returns the position after it.
 char* formatRecord(char* out, const Node& node, std::uint32_t id, const NodeNumbers& ids) {
@@ -33,7 +44,7 @@ char* formatRecord(char* out, const Node& node, std::uint32_t id, const NodeNumb
   *out++ = '\n';
   for (const double value : {node.vx, node.vy, node.spin, node.size}) out = writeDumpReal(out, value);
   *out++ = '\n';
-  for (const std::int32_t value : node.signal) out = writeNumber(out, value, ' ');
+  for (const std::int32_t value : signalsKept(node)) out = writeNumber(out, value, ' ');
   *out++ = '\n';
   out = writeNumber(out, node.lastInput, ' ');
   *out++ = '\n';

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "engine/node_kind.h"
+#include "files/input_file.h"
 #include "tests/support/build_network.h"
 #include "tests/support/recording_stream.h"
 #include "tests/support/temp_dir.h"
@@ -133,6 +134,31 @@ TEST_F(DumpFile, SaveAndLoadKeepKindsSignalsInputsAndLinks) {
   }
   // A second save of the loaded network gives the same bytes.
   EXPECT_EQ(dumpOf(back), test::readWholeFile(dir.file("net.dmp")));
+}
+
+// A script's setnum values are not shown before the first iteration, but a
+// dump of the script's network keeps those its kinds keep (the others never
+// show them), so that the dump runs as the script does.
+TEST_F(DumpFile, ADumpOfAScriptNotYetRunKeepsItsFrontValues) {
+  const std::string script =
+      "node lamp ins 0 0 0 8\nnode a wire 0 16 0 8\nnode s store 32 0 0 8\n"
+      "connect lamp a\nsetnum lamp 7\nsetnum a 5\nsetnum s -2\n";
+  Network fromScript;
+  ASSERT_TRUE(readInputFile(dir.write("net.inp", script), fromScript).complete());
+  const std::string dump = dumpOf(fromScript);
+  ASSERT_TRUE(readDumpFile(dir.write("net.dmp", dump), net).complete());
+  const auto read = nodes();
+  ASSERT_EQ(read.size(), 3u);
+  EXPECT_EQ(read[0]->signal[0], 7);
+  EXPECT_EQ(read[1]->signal[0], 0) << "a wire computes its front: the 5 is never shown";
+  EXPECT_EQ(read[2]->signal[0], -2);
+
+  // Two iterations on, the two are the same.
+  fromScript.iterate();
+  net.iterate();
+  fromScript.iterate();
+  net.iterate();
+  EXPECT_EQ(dumpOf(net), dumpOf(fromScript));
 }
 
 TEST_F(DumpFile, RealsWrittenAsInfinityOrNaNStopTheRead) {
