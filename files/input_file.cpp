@@ -13,13 +13,6 @@ namespace vendrel {
 
 namespace {
 
-// The script's own reduction: the non-negative remainder of whole turns.
-double reduceScriptAngle(double angle) {
-  double r = std::fmod(angle, kTwoPi);
-  if (r < 0) r += kTwoPi;
-  return r;
-}
-
 // Word views last only until the next read, so each is used or copied
 // before the next one is read.
 bool readNode(TextSource& in, Network& network, NameTable& names, std::string& name) {
@@ -34,7 +27,7 @@ bool readNode(TextSource& in, Network& network, NameTable& names, std::string& n
       !in.real(angle, "a real number for the angle") || !in.real(size, "a real number for the size")) {
     return false;
   }
-  const Node node(x, y, reduceScriptAngle(angle), 0, 0, 0, size, kind);
+  const Node node(x, y, scriptHeading(angle), 0, 0, 0, size, kind);
   names.bind(name, network.addNode(node));
   return true;
 }
@@ -82,6 +75,11 @@ bool readStatement(std::string_view keyword, TextSource& in, Network& network, N
 }
 
 }  // namespace
+
+double scriptHeading(double angle) {
+  const double r = std::fmod(angle, kTwoPi);
+  return r < 0 ? r + kTwoPi : r;
+}
 
 ReadResult readInputFile(const std::string& path, Network& network) {
   TextSource in(path);

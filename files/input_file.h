@@ -14,4 +14,9 @@ namespace vendrel {
 // where reading stopped, for callers that want to tell the user.
 ReadResult readInputFile(const std::string& path, Network& network);
 
+// The heading a "node" statement gives for the angle written: the
+// non-negative remainder of whole turns, so that a heading within one turn
+// stays as written, to the bit.
+double scriptHeading(double angle);
+
 }  // namespace vendrel

@@ -1,8 +1,6 @@
 #include "files/network_generator.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -11,6 +9,7 @@
 
 #include "engine/geometry.h"
 #include "engine/node_kind.h"
+#include "files/script_text.h"
 #include "files/split_mix64.h"
 
 namespace vendrel {
@@ -304,73 +303,32 @@ void planMixed(Plan& plan, std::uint64_t count, SplitMix64& rng) {
 
 // ---- writing --------------------------------------------------------------------
 
-void appendName(std::string& out, std::size_t index) {
-  char digits[16];
+// "n" and the index in base 36, at `buf` (room for 16 characters).
+std::string_view nameOf(std::size_t index, char* buf) {
+  char digits[15];
   std::size_t n = 0;
   do {
     digits[n++] = "0123456789abcdefghijklmnopqrstuvwxyz"[index % 36];
     index /= 36;
   } while (index != 0);
-  out += 'n';
-  while (n > 0) out += digits[--n];
-}
-
-void appendInteger(std::string& out, std::int64_t value) {
-  char buf[24];
-  const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(value));
-  out.append(buf, static_cast<std::size_t>(n));
-}
-
-// The shortest decimal form that reads back as exactly this double; being
-// the shortest (and the nearest among those), it is the same everywhere.
-void appendReal(std::string& out, double value) {
-  char buf[32];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, end);
+  std::size_t length = 0;
+  buf[length++] = 'n';
+  while (n > 0) buf[length++] = digits[--n];
+  return {buf, length};
 }
 
 void writePlan(const Plan& plan, std::ostream& out) {
-  constexpr std::size_t kChunk = 1 << 16;
-  std::string text;
-  text.reserve(kChunk + 256);
-  const auto spill = [&](bool always) {
-    if (always || text.size() >= kChunk) {
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      text.clear();
-    }
-  };
+  ScriptText text(out);
+  char name[16];
+  char other[16];
   for (std::size_t i = 0; i < plan.nodes.size(); ++i) {
     const PlannedNode& n = plan.nodes[i];
-    text += "node ";
-    appendName(text, i);
-    text += ' ';
-    text += keywordOfKind(n.kind);
-    text += ' ';
-    appendReal(text, static_cast<double>(n.xQuarters) / 4);
-    text += ' ';
-    appendReal(text, static_cast<double>(n.yQuarters) / 4);
-    text += ' ';
-    appendReal(text, n.angle);
-    text += " 8\n";
-    spill(false);
+    text.node(nameOf(i, name), keywordOfKind(n.kind), static_cast<double>(n.xQuarters) / 4,
+              static_cast<double>(n.yQuarters) / 4, n.angle, 8);
   }
-  for (const auto& [a, b] : plan.links) {
-    text += "connect ";
-    appendName(text, a);
-    text += ' ';
-    appendName(text, b);
-    text += '\n';
-    spill(false);
-  }
-  for (const auto& [node, value] : plan.outputs) {
-    text += "setnum ";
-    appendName(text, node);
-    text += ' ';
-    appendInteger(text, value);
-    text += '\n';
-    spill(false);
-  }
-  spill(true);
+  for (const auto& [a, b] : plan.links) text.connect(nameOf(a, name), nameOf(b, other));
+  for (const auto& [node, value] : plan.outputs) text.setnum(nameOf(node, name), value);
+  text.finish();
 }
 
 // Different families with the same seed draw different sequences.
