@@ -26,4 +26,7 @@ int renderCommand(std::span<const std::string> args);
 const VerbUsage& genUsage();
 int genCommand(std::span<const std::string> args);
 
+const VerbUsage& convertUsage();
+int convertCommand(std::span<const std::string> args);
+
 }  // namespace vendrel::cli

@@ -21,6 +21,7 @@ const std::vector<Verb>& verbs() {
       {vendrel::cli::runUsage(), vendrel::cli::runCommand},
       {vendrel::cli::renderUsage(), vendrel::cli::renderCommand},
       {vendrel::cli::genUsage(), vendrel::cli::genCommand},
+      {vendrel::cli::convertUsage(), vendrel::cli::convertCommand},
   };
   return table;
 }
@@ -30,7 +31,8 @@ void printHelp(std::FILE* out) {
             "Works with node networks: input scripts (.inp) and dumps (.dmp).\n"
             "Exit status: 0 success, 1 a file could not be opened, read or written\n"
             "(standard output included) or memory ran out, 2 usage error, 3 a file\n"
-            "was read only in part (what was read is used).\n\n"
+            "was read only in part (what was read is used). Warnings (what a script\n"
+            "cannot hold, links dropped while reading) leave the status as it is.\n\n"
             "Verbs:\n", out);
   for (const Verb& verb : verbs()) std::fprintf(out, "\n%s", vendrel::cli::verbHelp(verb.usage).c_str());
   std::fputs("\nGeneral options:\n    --help       show this help\n    --version    show the version\n", out);

@@ -15,12 +15,12 @@
 #include "cli/exit_codes.h"
 #include "cli/file_checks.h"
 #include "cli/load_network.h"
+#include "cli/network_output.h"
 #include "cli/network_summary.h"
 #include "cli/out_of_memory.h"
 #include "cli/picture_output.h"
 #include "cli/progress_line.h"
 #include "files/animation_file.h"
-#include "files/dump_file.h"
 #include "files/network_loader.h"
 #include "files/output_file.h"
 #include "files/output_target.h"
@@ -189,12 +189,6 @@ int fileError(const std::string& path, int error) {
   return kExitFileError;
 }
 
-int reportWrite(const WriteResult& result) {
-  if (result.ok) return kExitOk;
-  std::fprintf(stderr, "vendrel: %s\n", result.describe().c_str());
-  return kExitFileError;
-}
-
 // Files the run needs later are checked now, before any time is spent.
 int checkFilesAhead(const RunPlan& plan) {
   for (const ScheduledChange& change : plan.changes) {
@@ -254,14 +248,6 @@ int reportFailedAnimation(const RunPlan& plan, const OutputFile& anim, std::uint
   std::fprintf(stderr, "vendrel: the run stopped at count %llu of %llu%s\n", static_cast<unsigned long long>(count),
                static_cast<unsigned long long>(plan.iterations), skipped);
   return kExitFileError;
-}
-
-int saveDump(const Network& network, const std::string& name) {
-  nowDoing(isStandardOutput(name) ? "writing the dump to standard output" : "writing " + name);
-  if (!isStandardOutput(name)) return reportWrite(writeDumpFile(network, name));
-  const std::unique_ptr<OutputFile> out = openStandardOutput();
-  writeDump(network, out->stream());
-  return reportWrite(out->close());
 }
 
 void printRunSummary(std::FILE* to, const Network& network, std::uint64_t iterations, double seconds) {
