@@ -10,7 +10,7 @@ namespace vendrel {
 
 namespace {
 
-constexpr std::size_t kLossCount = static_cast<std::size_t>(ScriptLoss::PulseMemory) + 1;
+constexpr std::size_t kLossCount = static_cast<std::size_t>(ScriptLoss::OutsideItsCell) + 1;
 
 struct LossText {
   const char* one;    // the item, counted: "moving node"
@@ -36,6 +36,9 @@ constexpr LossText kLossTexts[kLossCount] = {
     {"node with signals on a side or the back", "nodes with signals on a side or the back",
      "a script sets fronts only"},
     {"pulse remembering an input", "pulses remembering an input", "a script starts every pulse with none"},
+    {"node outside the cell that holds it", "nodes outside the cells that hold them",
+     "a script files every node in the cell its centre lies in, which changes the order the nodes are walked in, "
+     "and with it the last bits of later iterations"},
 };
 
 std::string describeItem(const ScriptLossItem& item) {
@@ -75,7 +78,7 @@ std::string ScriptFinding::describe(std::size_t listed) const {
   return line;
 }
 
-void ScriptFindings::checkNode(const Node& node, std::uint32_t number) {
+void ScriptFindings::checkNode(const Node& node, std::uint32_t number, bool inItsCell) {
   const ScriptLossItem item{&node, number, node.x, node.y};
   if (keywordOfKind(node.kind).empty()) add(ScriptLoss::UnknownKind, item);
   if (node.vx != 0 || node.vy != 0) add(ScriptLoss::Moving, item);
@@ -84,6 +87,7 @@ void ScriptFindings::checkNode(const Node& node, std::uint32_t number) {
   if (lostFront(node)) add(ScriptLoss::LitFront, item);
   if (sideSignals(node)) add(ScriptLoss::SideSignal, item);
   if (node.lastInput != 0) add(ScriptLoss::PulseMemory, item);
+  if (!inItsCell) add(ScriptLoss::OutsideItsCell, item);
 }
 
 void ScriptFindings::leftOut(const Node& node, std::uint32_t number) {

@@ -25,6 +25,8 @@ enum class ScriptLoss {
   LitFront,        // a front shown now that setnum does not give back: its kind computes it
   SideSignal,      // a signal on a side or the back: setnum sets fronts only
   PulseMemory,     // what a "pulse" last saw
+  OutsideItsCell,  // a node the engine left beyond the bounds of the cell that holds it: a script files it by its
+                   // centre, which changes the order the nodes are walked in
 };
 
 // A node, or for a link both of its ends, as the finding names it. In the
@@ -61,8 +63,9 @@ inline constexpr const char* kScriptFindingsAdvice = "a dump (.dmp) keeps the co
 class ScriptFindings {
  public:
   // The losses of one node written as the script writes it; `number` is its
-  // name's number. Its links are checked apart (linkNotMade).
-  void checkNode(const Node& node, std::uint32_t number);
+  // name's number, and `inItsCell` whether the cell that holds it is the one
+  // its centre lies in. Its links are checked apart (linkNotMade).
+  void checkNode(const Node& node, std::uint32_t number, bool inItsCell);
   // A node that is not written at all.
   void leftOut(const Node& node, std::uint32_t number);
   // A link no connect statement makes.

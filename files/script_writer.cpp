@@ -51,9 +51,9 @@ class ScriptWriter {
     const DumpIds numbers = numberNodes(network_);
     text_.line("A network written as a script: its nodes, their links and front values.");
     text_.line("");
-    forEachNode([&](const Node& node, std::uint32_t number) { writeNode(node, number); });
-    forEachNode([&](const Node& node, std::uint32_t number) { writeLinks(node, number, numbers); });
-    forEachNode([&](const Node& node, std::uint32_t number) { writeFront(node, number); });
+    forEachNode([&](const Node& node, std::uint32_t number, const Cell& cell) { writeNode(node, number, cell); });
+    forEachNode([&](const Node& node, std::uint32_t number, const Cell&) { writeLinks(node, number, numbers); });
+    forEachNode([&](const Node& node, std::uint32_t number, const Cell&) { writeFront(node, number); });
     text_.finish();
     return findings_.take();
   }
@@ -63,16 +63,19 @@ class ScriptWriter {
   void forEachNode(Visit visit) const {
     std::uint32_t number = 1;  // walking order, as numberNodes counts
     for (const auto& cell : network_.cells()) {
-      for (const Node* node : cell->nodes) visit(*node, number++);
+      for (const Node* node : cell->nodes) visit(*node, number++, *cell);
     }
   }
 
-  void writeNode(const Node& node, std::uint32_t number) {
+  // Reading the script files every node in the cell its centre lies in, in
+  // the order written: the walking order comes back as long as every node
+  // is in that cell now.
+  void writeNode(const Node& node, std::uint32_t number, const Cell& cell) {
     if (!writable(node)) {
       findings_.leftOut(node, number);
       return;
     }
-    findings_.checkNode(node, number);
+    findings_.checkNode(node, number, network_.keyOf(node.x, node.y) == cell.key);
     const std::string_view kind = keywordOfKind(node.kind);
     text_.node(nameOf(number, name_), kind.empty() ? keywordOfKind(kIns) : kind, node.x, node.y, node.angle,
                node.size);

@@ -61,8 +61,10 @@ int readAndRun(ScratchFile& file, std::string_view text, ReadResult (*read)(cons
                Network& network, Numbers numbers) {
   requireSoundResult(read(file.write(text), network), text);
   if (numbers == Numbers::FiniteOnly) require(allFinite(network), "only finite numbers are read");
+  requireScriptRoundTrip(network);
   runAndCheck(network, kIterations);
   requireDumpRoundTrip(network);
+  requireScriptRoundTrip(network);
   return 0;
 }
 

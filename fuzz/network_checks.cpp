@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unordered_set>
 
+#include "engine/node_kind.h"
 #include "files/animation_file.h"
 #include "files/dump_file.h"
+#include "files/input_file.h"
+#include "files/script_writer.h"
 #include "fuzz/scratch_file.h"
 
 namespace vendrel::fuzz {
@@ -43,6 +48,38 @@ std::string dumpText(const Network& network) {
 ReadResult readDumpText(const std::string& text, Network& network) {
   static ScratchFile file(".dmp");
   return readDumpFile(file.write(text), network);
+}
+
+std::string scriptText(const Network& network, std::vector<ScriptFinding>& findings) {
+  std::ostringstream out;
+  findings = writeScript(network, out);
+  return out.str();
+}
+
+ReadResult readScriptText(const std::string& text, Network& network) {
+  static ScratchFile file(".inp");
+  return readInputFile(file.write(text), network);
+}
+
+std::size_t itemsOf(const std::vector<ScriptFinding>& findings, ScriptLoss loss) {
+  for (const ScriptFinding& finding : findings) {
+    if (finding.loss == loss) return finding.items.size();
+  }
+  return 0;
+}
+
+bool writable(const Node& node) {
+  return std::isfinite(node.x) && std::isfinite(node.y) && std::isfinite(node.angle) && std::isfinite(node.size);
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Whether `read` is what the script of `node` makes of it.
+bool writtenAlike(const Node& node, const Node& read) {
+  const std::int32_t kind = keywordOfKind(node.kind).empty() ? kIns : node.kind;
+  return read.kind == kind && sameBits(read.x, node.x) && sameBits(read.y, node.y) &&
+         sameBits(read.size, node.size) && read.nextSignal[0] == node.nextSignal[0] &&
+         (!headingWithinOneTurn(node.angle) || sameBits(read.angle, node.angle));
 }
 
 }  // namespace
@@ -113,6 +150,51 @@ void requireDumpRoundTrip(const Network& network) {
   Network twice;
   require(readDumpText(second, twice).complete(), "a saved dump reads back completely");
   require(dumpText(twice) == second, "saving what was loaded gives the same bytes");
+}
+
+void requireScriptRoundTrip(const Network& network) {
+  std::vector<ScriptFinding> findings;
+  const std::string first = scriptText(network, findings);
+  Network once;
+  const ReadResult r = readScriptText(first, once);
+  require(r.complete() && r.warnings.empty(), "a written script reads back completely and without warnings");
+
+  // The nodes written, in the order reading files them: cell by cell of
+  // their centres, the cells in the order they first come.
+  std::vector<const Node*> written;
+  std::size_t linksOfLeftOut = 0;
+  for (const auto& cell : network.cells()) {
+    for (const Node* node : cell->nodes) {
+      if (writable(*node)) written.push_back(node);
+      for (const Link& link : node->links) {
+        linksOfLeftOut += link.partner != nullptr && (!writable(*node) || !writable(*link.partner)) ? 1 : 0;
+      }
+    }
+  }
+  std::map<CellKey, std::size_t> cellOrder;
+  for (const Node* node : written) cellOrder.try_emplace(network.keyOf(node->x, node->y), cellOrder.size());
+  std::stable_sort(written.begin(), written.end(), [&](const Node* a, const Node* b) {
+    return cellOrder[network.keyOf(a->x, a->y)] < cellOrder[network.keyOf(b->x, b->y)];
+  });
+
+  require(itemsOf(findings, ScriptLoss::NotFinite) == network.nodeCount() - written.size(),
+          "every node left out of a script is named");
+  require(once.nodeCount() == written.size(), "a written script reads back every node it can hold");
+  std::size_t at = 0;
+  for (const auto& cell : once.cells()) {
+    for (const Node* node : cell->nodes) {
+      require(writtenAlike(*written[at++], *node), "a node read back from a script is the node written");
+    }
+  }
+  require(linkedPorts(once) + 2 * itemsOf(findings, ScriptLoss::UnmadeLink) + linksOfLeftOut == linkedPorts(network),
+          "every link comes back from a script or is named");
+
+  std::vector<ScriptFinding> again;
+  const std::string second = scriptText(once, again);
+  require(again.empty(), "a network read from a script holds nothing a script cannot");
+  Network twice;
+  require(readScriptText(second, twice).complete(), "a written script reads back completely");
+  require(scriptText(twice, again) == second, "a script of what a script built is the same script");
 }
 
 void runAndCheck(Network& network, int iterations) {

@@ -32,6 +32,13 @@ void requireSoundResult(const ReadResult& result, std::string_view text);
 // comes back, and the second save is byte for byte the first.
 void requireDumpRoundTrip(const Network& network);
 
+// Writes the network as a script and reads it back twice: every node the
+// script can hold comes back with its kind, centre, size and front value,
+// every link comes back or is named as one no connect makes, the network
+// read back holds nothing a script cannot, and the second script is byte
+// for byte the first.
+void requireScriptRoundTrip(const Network& network);
+
 // Runs `iterations` iterations, checking the links after each and, when the
 // network started finite, that it stays so. Writes a frame at the end.
 void runAndCheck(Network& network, int iterations);

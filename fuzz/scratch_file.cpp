@@ -1,5 +1,6 @@
 #include "fuzz/scratch_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,7 +34,13 @@ ScratchFile::ScratchFile(std::string_view suffix) {
 ScratchFile::~ScratchFile() { ::unlink(path_.c_str()); }
 
 const std::string& ScratchFile::write(std::string_view contents) {
-  std::FILE* file = std::fopen(path_.c_str(), "wb");
+  // A new file each time rather than the old one emptied: on file systems
+  // that force an emptied file's new contents to the disk when it is closed
+  // (ext4), rewriting it would wait for the disk at every input.
+  // Made anew under its own name only (O_EXCL), as mkstemps made it.
+  ::unlink(path_.c_str());
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (file == nullptr) cannotWrite(path_);
   // An empty input may come with no buffer at all, and fwrite must not be
   // handed a null pointer even for no bytes.

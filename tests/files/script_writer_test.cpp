@@ -209,6 +209,14 @@ TEST_F(ScriptWriter, NamesWhatAScriptCannotHold) {
       {"a kind code no kind has", [](Network&, Node& a, Node&) { a.kind = 99; },
        "1 node of a kind code outside 0 to 24 (a script has no word for them: written as ins, which a script "
        "makes of any word it does not know): n1 at (0, 0)\n"},
+      {"nodes the engine left outside their cells",
+       [](Network&, Node& a, Node& b) {
+         a.y = 64;
+         b.y = 64;
+       },
+       "2 nodes outside the cells that hold them (a script files every node in the cell its centre lies in, which "
+       "changes the order the nodes are walked in, and with it the last bits of later iterations): n1 at (0, 64), "
+       "n2 at (16, 64)\n"},
       {"a centre that is not a number",
        [](Network&, Node& a, Node&) { a.x = std::numeric_limits<double>::quiet_NaN(); },
        "1 node left out (a centre, heading or size that is not a finite number, which a script cannot hold; their "
