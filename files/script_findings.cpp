@@ -71,10 +71,12 @@ bool headingWithinOneTurn(double angle) { return angle >= 0 && angle < kTwoPi; }
 
 std::string ScriptFinding::describe(std::size_t listed) const {
   const LossText& text = kLossTexts[static_cast<std::size_t>(loss)];
-  std::string line = std::to_string(items.size()) + " " + (items.size() == 1 ? text.one : text.many) + " (" +
-                     text.why + ")";
-  for (std::size_t i = 0; i < items.size() && i < listed; ++i) line += (i == 0 ? ": " : ", ") + describeItem(items[i]);
-  if (items.size() > listed) line += ", and " + std::to_string(items.size() - listed) + " more";
+  std::string line = std::to_string(count) + " " + (count == 1 ? text.one : text.many) + " (" + text.why + ")";
+  std::size_t shown = 0;
+  for (; shown < items.size() && shown < listed; ++shown) {
+    line += (shown == 0 ? ": " : ", ") + describeItem(items[shown]);
+  }
+  if (count > shown) line += ", and " + std::to_string(count - shown) + " more";
   return line;
 }
 
@@ -103,7 +105,7 @@ void ScriptFindings::linkNotMade(const Node& node, std::uint32_t number, int por
 std::vector<ScriptFinding> ScriptFindings::take() {
   std::vector<ScriptFinding> found;
   for (ScriptFinding& finding : byLoss_) {
-    if (!finding.items.empty()) found.push_back(std::move(finding));
+    if (finding.count != 0) found.push_back(std::move(finding));
   }
   byLoss_.clear();
   return found;
@@ -114,7 +116,9 @@ void ScriptFindings::add(ScriptLoss loss, ScriptLossItem item) {
     byLoss_.resize(kLossCount);
     for (std::size_t i = 0; i < kLossCount; ++i) byLoss_[i].loss = static_cast<ScriptLoss>(i);
   }
-  byLoss_[static_cast<std::size_t>(loss)].items.push_back(item);
+  ScriptFinding& finding = byLoss_[static_cast<std::size_t>(loss)];
+  if (finding.items.size() < ScriptFinding::kMostItems) finding.items.push_back(item);
+  ++finding.count;
 }
 
 }  // namespace vendrel

@@ -46,8 +46,13 @@ struct ScriptLossItem {
 };
 
 struct ScriptFinding {
+  // Items kept of one finding, so that a network of millions of moving
+  // nodes does not take as much again to say so.
+  static constexpr std::size_t kMostItems = 10000;
+
   ScriptLoss loss = ScriptLoss::Moving;
-  std::vector<ScriptLossItem> items;  // in walking order
+  std::size_t count = 0;              // nodes or links found
+  std::vector<ScriptLossItem> items;  // the first kMostItems of them, in walking order
 
   // One line for a user: how many, what is lost, and the first `listed`
   // items ("3 moving nodes (a script places every node at rest): n1 at

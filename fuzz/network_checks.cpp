@@ -63,7 +63,7 @@ ReadResult readScriptText(const std::string& text, Network& network) {
 
 std::size_t itemsOf(const std::vector<ScriptFinding>& findings, ScriptLoss loss) {
   for (const ScriptFinding& finding : findings) {
-    if (finding.loss == loss) return finding.items.size();
+    if (finding.loss == loss) return finding.count;
   }
   return 0;
 }

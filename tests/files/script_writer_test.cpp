@@ -250,12 +250,15 @@ TEST_F(ScriptWriter, NamesWhatAScriptCannotHold) {
 
 TEST_F(ScriptWriter, LongListsAreCut) {
   Network net;
-  for (int i = 0; i < 12; ++i) place(net, kWire, 20.0 * i, 0)->vx = 1;
+  const std::size_t moving = ScriptFinding::kMostItems + 2;
+  for (std::size_t i = 0; i < moving; ++i) place(net, kWire, 20.0 * static_cast<double>(i), 0)->vx = 1;
   const std::vector<ScriptFinding> findings = scriptFindings(net);
   ASSERT_EQ(findings.size(), 1u);
-  EXPECT_EQ(findings[0].items.size(), 12u);
+  EXPECT_EQ(findings[0].count, moving);
+  ASSERT_EQ(findings[0].items.size(), ScriptFinding::kMostItems);
+  EXPECT_EQ(findings[0].items.back().number, ScriptFinding::kMostItems);
   EXPECT_EQ(findings[0].describe(2),
-            "12 moving nodes (a script places every node at rest): n1 at (0, 0), n2 at (20, 0), and 10 more");
+            "10002 moving nodes (a script places every node at rest): n1 at (0, 0), n2 at (20, 0), and 10000 more");
 }
 
 // Whatever ports two nodes are linked by, in whatever places, the link is
