@@ -1,5 +1,6 @@
-// Saving and reading: dumps written and read back, and input scripts read,
-// in MB/s of file, beside reading the same file's bytes and nothing more.
+// Saving and reading: dumps written and read back, and input scripts written
+// and read, in MB/s of file, beside reading the same file's bytes and
+// nothing more.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include "bench/bench_networks.h"
 #include "files/dump_file.h"
 #include "files/input_file.h"
+#include "files/script_writer.h"
 
 namespace vendrel::bench {
 
@@ -45,6 +47,18 @@ void dumpWrite(benchmark::State& state) {
   for (auto _ : state) {
     const WriteResult written = writeDumpFile(network, path);
     if (!written.ok) state.SkipWithError(written.describe().c_str());
+  }
+  state.SetBytesProcessed(state.iterations() * fileBytes(path));
+}
+
+// The network has run a few iterations: writing it as a script finds much
+// that a script cannot hold, as a running network would.
+void scriptWrite(benchmark::State& state) {
+  const Network& network = *sharedNetwork(kFileFamily, kFileNodes).network;
+  const std::string path = scratchDirectory() + "/written.inp";
+  for (auto _ : state) {
+    const ScriptWriteResult written = writeScriptFile(network, path);
+    if (!written.written.ok) state.SkipWithError(written.written.describe().c_str());
   }
   state.SetBytesProcessed(state.iterations() * fileBytes(path));
 }
@@ -101,6 +115,8 @@ void registerAll() {
   benchmark::RegisterBenchmark("files/dump_read/mixed/1000000", dumpRead)
       ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseManualTime();
   benchmark::RegisterBenchmark("files/dump_bytes/mixed/1000000", readBytes, dumpFile)
+      ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
+  benchmark::RegisterBenchmark("files/script_write/mixed/1000000", scriptWrite)
       ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("files/script_read/mixed/1000000", scriptRead)
       ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseManualTime();

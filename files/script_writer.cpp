@@ -34,15 +34,6 @@ const Node& asRead(const Node& node, Node& scratch) {
   return scratch;
 }
 
-// Whether connect(a, b), on the nodes as read back, links a's port `portA`
-// with b's port `portB`.
-bool connectMakes(const Node& a, int portA, const Node& b, int portB) {
-  Node scratchA;
-  Node scratchB;
-  const FacingPorts ports = facingPorts(asRead(a, scratchA), asRead(b, scratchB));
-  return ports.a == portA && ports.b == portB;
-}
-
 class ScriptWriter {
  public:
   ScriptWriter(const Network& network, std::ostream& out) : network_(network), text_(out) {}
@@ -108,6 +99,13 @@ class ScriptWriter {
     }
   }
 
+  // Whether connect(a, b), on the nodes as read back, links a's port `portA`
+  // with b's port `portB`.
+  bool connectMakes(const Node& a, int portA, const Node& b, int portB) {
+    const FacingPorts ports = facingPorts(asRead(a, scratchA_), asRead(b, scratchB_));
+    return ports.a == portA && ports.b == portB;
+  }
+
   void writeFront(const Node& node, std::uint32_t number) {
     if (writable(node) && node.nextSignal[0] != 0) text_.setnum(nameOf(number, name_), node.nextSignal[0]);
   }
@@ -117,6 +115,8 @@ class ScriptWriter {
   ScriptFindings findings_;
   char name_[12];
   char partnerName_[12];
+  Node scratchA_;
+  Node scratchB_;
 };
 
 }  // namespace
