@@ -1,8 +1,8 @@
-// Drawing: a network of 100k nodes painted into an offscreen image of a
-// full-HD window with signals and values shown, once with every node in
-// view and once zoomed in on a small part around its middle; and the copy
-// that a paint holds the simulation for, of 100k nodes in view and of a
-// small part of 1M nodes.
+// Drawing: networks of 100k and 1M nodes painted into an offscreen image of
+// a full-HD window with signals and values shown, with every node in view,
+// and 100k zoomed in on a small part around its middle; and the copy
+// that a paint holds the simulation for, of 100k and 1M nodes in view and of
+// a small part of 1M nodes.
 
 #include <benchmark/benchmark.h>
 
@@ -25,9 +25,9 @@ constexpr std::int64_t kDrawnNodes = 100000;
 // How much closer than the whole network the zoomed view is, per axis.
 constexpr double kZoomIn = 20.0;
 
-void render(benchmark::State& state, bool zoomed) {
+void render(benchmark::State& state, std::int64_t nodes, bool zoomed) {
   static OffscreenGui gui;
-  const Network& network = *sharedNetwork(NetworkFamily::Mixed, kDrawnNodes).network;
+  const Network& network = *sharedNetwork(NetworkFamily::Mixed, nodes).network;
   ViewMapping view = frameBounds(networkBounds(network), 1920, 1080);
   if (zoomed) view.scale /= kZoomIn;
   for (auto _ : state) {
@@ -55,8 +55,8 @@ void capture(benchmark::State& state, std::int64_t nodes, bool zoomed) {
   state.counters["nodes"] = static_cast<double>(looks.size());
 }
 
-void registerRender(const char* name, bool zoomed) {
-  benchmark::RegisterBenchmark(name, [zoomed](benchmark::State& state) { render(state, zoomed); })
+void registerRender(const char* name, std::int64_t nodes, bool zoomed) {
+  benchmark::RegisterBenchmark(name, [nodes, zoomed](benchmark::State& state) { render(state, nodes, zoomed); })
       ->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
@@ -65,9 +65,11 @@ void registerCapture(const char* name, std::int64_t nodes, bool zoomed) {
       ->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-const int registered = (registerRender("render/mixed/100000", false),
-                        registerRender("render/mixed/100000/zoomed", true),
+const int registered = (registerRender("render/mixed/100000", kDrawnNodes, false),
+                        registerRender("render/mixed/100000/zoomed", kDrawnNodes, true),
+                        registerRender("render/mixed/1000000", 1000000, false),
                         registerCapture("render/mixed/100000/capture", kDrawnNodes, false),
+                        registerCapture("render/mixed/1000000/capture", 1000000, false),
                         registerCapture("render/mixed/1000000/capture/zoomed", 1000000, true), 0);
 
 }  // namespace

@@ -11,32 +11,22 @@
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QEventLoop>
-#include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/qt/child_frame.h"
-#include "app/qt/main_frame.h"
-#include "app/qt/shell_dialogs.h"
-#include "app/qt/vendrelapp_app.h"
-#include "app/qt/vendrelapp_view.h"
 #include "app/vendrelapp_doc.h"
-#include "display/framing.h"
+#include "bench/desktop_session.h"
 #include "files/network_generator.h"
 
-namespace vendrel {
+namespace vendrel::bench {
 namespace {
 
 struct Settings {
@@ -52,15 +42,6 @@ constexpr Mode kModes[] = {Mode::Headless, Mode::WholeNetwork, Mode::ZoomedIn};
 constexpr const char* kModeNames[] = {"no view", "view, whole network", "view, zoomed in"};
 constexpr double kZoomIn = 20.0;  // per axis, from the whole network
 
-// Nobody answers: the tool never asks.
-class SilentDialogs final : public ShellDialogs {
- public:
-  std::optional<std::string> askForFile(const FileRequest&) override { return std::nullopt; }
-  void showMessage(const std::string& text) override { std::fprintf(stderr, "view_rate: %s\n", text.c_str()); }
-  int runModal(QDialog&) override { return 0; }
-  bool setUpPrinter(QPrinter&, QWidget*) override { return false; }
-};
-
 class PaintCounter final : public QObject {
  public:
   int paints = 0;
@@ -71,18 +52,6 @@ class PaintCounter final : public QObject {
     return QObject::eventFilter(watched, event);
   }
 };
-
-std::uint32_t iterationOf(CVendrelappDoc& doc) {
-  const CVendrelappDoc::PauseScope hold(doc);
-  return doc.GetNetwork().iteration;
-}
-
-// Keeps the Qt event loop turning for `seconds`.
-void runEvents(double seconds) {
-  QEventLoop loop;
-  QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 struct Measured {
   double perSecond = 0;
@@ -116,37 +85,17 @@ Measured headless(const std::string& path, const Settings& settings) {
 }
 
 Measured withView(const std::string& path, const Settings& settings, bool zoomed, const QString& settingsFile) {
-  SilentDialogs dialogs;
-  QSettings store(settingsFile, QSettings::IniFormat);
-  CVendrelappApp app(dialogs, store);
-  if (!app.InitInstance({QString::fromStdString(path)})) {
-    std::fprintf(stderr, "view_rate: %s\n", app.startProblem().c_str());
-    std::exit(1);
-  }
-  CChildFrame* child = app.mainFrame().activeChild();
-  CVendrelappView* view = app.mainFrame().activeView();
-  child->showMaximized();
-  QCoreApplication::processEvents();
-  CVendrelappDoc& doc = *view->GetDocument();
-  ViewMapping framing;
-  {
-    const CVendrelappDoc::PauseScope hold(doc);
-    framing = frameBounds(networkBounds(doc.GetNetwork()), view->width(), view->height());
-  }
-  ViewState& state = view->state();
-  state.m_dScale = zoomed ? framing.scale / kZoomIn : framing.scale;
-  state.m_dCenterX = framing.centerX;
-  state.m_dCenterY = framing.centerY;
+  DesktopSession session(path, settingsFile, zoomed ? kZoomIn : 1.0);
+  CVendrelappView& view = session.view();
   PaintCounter counter;
-  view->installEventFilter(&counter);
-  Measured result;
+  view.installEventFilter(&counter);
   int paintsBefore = 0;
-  result = countWhileRunning(doc, settings, [&](double seconds) {
+  Measured result = countWhileRunning(session.doc(), settings, [&](double seconds) {
     paintsBefore = counter.paints;
     runEvents(seconds);
   });
   result.paintsPerSecond = (counter.paints - paintsBefore) / settings.seconds;
-  view->removeEventFilter(&counter);
+  view.removeEventFilter(&counter);
   return result;
 }
 
@@ -179,10 +128,11 @@ bool parse(int argc, char** argv, Settings& settings) {
 }
 
 }  // namespace
-}  // namespace vendrel
+}  // namespace vendrel::bench
 
 int main(int argc, char** argv) {
   using namespace vendrel;
+  using namespace vendrel::bench;
   Settings settings;
   if (!parse(argc, argv, settings)) {
     std::fprintf(stderr,
@@ -194,10 +144,7 @@ int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QTemporaryDir scratch;
   const std::string path = scratch.filePath("network.inp").toStdString();
-  {
-    std::ofstream out(path, std::ios::binary);
-    writeGeneratedNetwork(settings.family, settings.nodes, 7, out);
-  }
+  writeNetworkScript(path, settings.family, settings.nodes);
   const QString settingsFile = scratch.filePath("settings.ini");
 
   std::vector<double> rates[3];
