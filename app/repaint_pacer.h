@@ -1,13 +1,12 @@
 #pragma once
-// Whether a refresh tick repaints a view. A picture that takes long to make
-// is repainted less often, so that a large network neither holds its
-// simulation for long nor keeps the interface thread busy: after each paint
-// the view rests at least twice as long as the painting took (painting takes
-// at most a third of the interface thread's time, and the menus, the other
-// views and the simulation keep their share of the processor) and nineteen
-// times as long as the simulation was held while the picture's nodes were
-// copied (the simulation is held at most a twentieth of the time). Quick
-// pictures are repainted on every tick.
+// Whether a refresh tick asks for a new picture of a view. A picture that
+// takes long to make is asked for less often, so that a large network is
+// held up little and its painter takes only part of a processor: after
+// each picture the view rests at least twice as long as painting it took
+// (painting takes at most a third of the painter's processor) and
+// thirty-nine times as long as the simulation was held while the picture's
+// nodes were copied (the simulation is held at most a fortieth of the
+// time). Quick pictures are made on every tick.
 
 #include <chrono>
 
@@ -17,7 +16,7 @@ class RepaintPacer {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr int kRestPerPainting = 2;
-  static constexpr int kRestPerHold = 19;
+  static constexpr int kRestPerHold = 39;
 
   // Records a picture whose nodes were copied in `held` (the simulation
   // waiting meanwhile) and painted in `painting`, finished at `end`.

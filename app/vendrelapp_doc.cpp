@@ -67,8 +67,11 @@ void CVendrelappDoc::SimulationThreadProc() {
     m_bStepGate.store(1);
     if (m_options.leavingPark) m_options.leavingPark();
     m_bPausedAck.store(0);
+    m_gate.enterToIterate();
     if (stream != nullptr) writeFrameIfDue(m_network, *stream, m_nFrameInterval);
     m_network.iterate();
+    m_nIteration.store(m_network.iteration, std::memory_order_relaxed);
+    m_gate.leave();
     m_bOutOfPark.store(0);
   }
   m_bFinished.store(1);
@@ -114,7 +117,16 @@ void CVendrelappDoc::RingParked() {
 }
 
 bool CVendrelappDoc::BeginPause() {
-  if (!IsThreadRunning()) return false;  // nobody else touches the network
+  // Readers on other threads take their turns at the gate whether or not
+  // the simulation thread runs; an inner bracket is already in.
+  if (m_nPauseDepth++ > 0) return false;
+  const bool owns = ParkThread();
+  m_gate.enter();
+  return owns;
+}
+
+bool CVendrelappDoc::ParkThread() {
+  if (!IsThreadRunning()) return false;  // no iteration to wait for
   bool owns = false;
   if (m_bPause.load() == 0) {
     m_bPause.store(1);
@@ -140,6 +152,7 @@ bool CVendrelappDoc::ParkedFresh() const {
 }
 
 void CVendrelappDoc::EndPause(bool ownsPause) {
+  if (m_nPauseDepth > 0 && --m_nPauseDepth == 0) m_gate.leave();
   if (!ownsPause || !IsThreadRunning()) return;
   const std::int32_t ack = m_bPausedAck.load();
   m_bPause.store(0);
@@ -167,6 +180,7 @@ bool CVendrelappDoc::OnOpenDocument(const std::string& path) {
     // thread's first poll; it keeps the load safe on any document.
     PauseScope hold(*this);
     m_lastRead = loadNetworkFile(path, m_network);
+    m_nIteration.store(m_network.iteration, std::memory_order_relaxed);
   }
   SetModifiedFlag(false);
   return m_lastRead.opened();

@@ -47,6 +47,11 @@
 // flags alone decide, and every wait is bounded, so a missed ring could only
 // delay, never hang.
 //
+// Threads other than these two (the views' painters) read the network
+// through ReadNetwork, taking turns with the iterations and the brackets at
+// the document's NetworkGate; the simulation thread holds the gate for each
+// iteration, and the pause bracket from the moment the thread is parked.
+//
 // A thread released by StopThread from the park ends without iterating: the
 // network of a closed or renewed document is not advanced behind the user's
 // back, and no animation frame is written on the way out.
@@ -59,12 +64,15 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <stop_token>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/command_ui.h"
 #include "app/document.h"
+#include "app/network_gate.h"
 #include "engine/network.h"
 #include "files/read_result.h"
 #include "files/write_result.h"
@@ -122,6 +130,22 @@ class CVendrelappDoc : public Document {
   // The network; touch it only inside the pause bracket.
   Network& GetNetwork() { return m_network; }
   const Network& GetNetwork() const { return m_network; }
+
+  // For threads other than the interface thread: calls `read` with the
+  // network while it stands still, between two iterations and outside every
+  // pause bracket. The simulation waits meanwhile, so `read` should only
+  // copy what it needs. False, without a call, when `stop` is requested
+  // before the network's turn comes.
+  template <typename Read>
+  bool ReadNetwork(std::stop_token stop, Read&& read) {
+    const GateTurn turn(m_gate, std::move(stop));
+    if (turn.held()) std::forward<Read>(read)(std::as_const(m_network));
+    return turn.held();
+  }
+
+  // The iteration count as the simulation thread last published it; read
+  // without holding anything up.
+  std::uint32_t IterationCount() const { return m_nIteration.load(std::memory_order_relaxed); }
 
   // Stores the initial flag values and starts a parked thread. False when the
   // thread could not be created (ThreadError() says why).
@@ -195,6 +219,9 @@ class CVendrelappDoc : public Document {
   // Wakes a BeginPause waiting for the acknowledgement.
   void RingParked();
   bool ParkedFresh() const;
+  // The waiting part of BeginPause: parks a running thread (true: this
+  // bracket set the pause) or waits until a stopping one is parked.
+  bool ParkThread();
 
   Network m_network{32.0, 32.0};
   std::thread m_hThread;
@@ -204,6 +231,9 @@ class CVendrelappDoc : public Document {
   std::atomic<std::int32_t> m_bPausedAck{0};
   std::atomic<std::int32_t> m_bFinished{0};
   std::atomic<std::int32_t> m_bOutOfPark{0};
+  std::atomic<std::uint32_t> m_nIteration{0};
+  NetworkGate m_gate;
+  int m_nPauseDepth = 0;  // brackets open on the interface thread (they nest)
   std::mutex m_parkMutex;
   std::condition_variable m_parkBell;
   std::condition_variable m_parkedBell;

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
-#include <vector>
 
 #include "bench/bench_networks.h"
 #include "display/draw_mode.h"
@@ -46,13 +45,14 @@ void capture(benchmark::State& state, std::int64_t nodes, bool zoomed) {
   if (zoomed) view.scale /= kZoomIn;
   QImage image(view.width, view.height, QImage::Format_RGB32);
   QPainter painter(&image);
-  std::vector<NodeLook> looks;
-  NetworkPainter picture(painter, view, DRAW_SIGNALS | DRAW_VALUES, looks);
+  NetworkCopy copy;
+  NetworkPainter picture(painter, view, DRAW_SIGNALS | DRAW_VALUES, copy);
   for (auto _ : state) {
     picture.capture(network);
-    benchmark::DoNotOptimize(looks.data());
+    benchmark::DoNotOptimize(copy.looks.data());
   }
-  state.counters["nodes"] = static_cast<double>(looks.size());
+  // Nodes copied, or, zoomed out so far that every node is a dot, pixels.
+  state.counters["nodes"] = static_cast<double>(copy.dotsOnly ? copy.marks.count() : copy.looks.size());
 }
 
 void registerRender(const char* name, std::int64_t nodes, bool zoomed) {

@@ -31,13 +31,13 @@ int labelLength(std::int32_t value) {
 NodeCulling::NodeCulling(const Surface& dc, const PictureFrame& frame, int mode) : frame_(frame) {
   if (!frame_.drawable()) return;
   drawsAnything_ = (mode & (DRAW_BODIES | DRAW_SIGNALS)) != 0;
-  drawsLabels_ = (mode & DRAW_SIGNALS) != 0 && (mode & DRAW_VALUES) != 0;
   pixelsPerUnit_ = frame_.pixelsPerUnit();
+  const auto style = valueLabelStyle(dc, pixelsPerUnit_);
+  drawsLabels_ = (mode & DRAW_SIGNALS) != 0 && (mode & DRAW_VALUES) != 0 && style.has_value();
   area_ = dc.visibleArea();
   if (area_ && drawsLabels_) {
-    const TextStyle style = valueLabelStyle(dc, pixelsPerUnit_);
     for (int length = 1; length <= kValueLabelLength; ++length) {
-      labelReach_[static_cast<std::size_t>(length)] = dc.textReach(style, kValueLabelCharacters, length);
+      labelReach_[static_cast<std::size_t>(length)] = dc.textReach(*style, kValueLabelCharacters, length);
     }
   }
 }
@@ -111,6 +111,13 @@ std::optional<NodeCulling::WorldBox> NodeCulling::centresThatMayShow(double larg
     return std::nullopt;
   }
   return box;
+}
+
+bool NodeCulling::drawsOnlyCentreMarks(double largestSize) const {
+  if (!drawsAnything_ || drawsLabels_ || !std::isfinite(largestSize)) return false;
+  const double size = std::fabs(largestSize);
+  return std::fabs(static_cast<double>(pixelsPerUnit_) * size) < 1.0 && std::fabs(frame_.sideScaleX(size)) < 1.0 &&
+         std::fabs(frame_.sideScaleY(size)) < 1.0;
 }
 
 bool NodeCulling::mayShow(const NodeLook& node) const {

@@ -42,6 +42,16 @@ class NodeCulling {
   };
   std::optional<WorldBox> centresThatMayShow(double largestSize) const;
 
+  // True when every node no larger than `largestSize` in magnitude is drawn
+  // as nothing but the mark of a line of no length at its centre: its body's
+  // radius (and so every dot's) is below a pixel, its side vectors truncate
+  // to 0 on both axes, and no label is drawn.
+  bool drawsOnlyCentreMarks(double largestSize) const;
+
+  const PictureFrame& frame() const { return frame_; }
+  // Where drawing can leave a mark; nothing when the surface cannot tell.
+  const std::optional<LogicalBox>& visibleArea() const { return area_; }
+
  private:
   bool overlaps(double left, double bottom, double right, double top) const;
   // How far from its centre, in pixels, a node of `size` reaches: a side

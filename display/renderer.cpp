@@ -10,6 +10,7 @@
 #include "display/kind_symbols.h"
 #include "display/node_culling.h"
 #include "display/value_label.h"
+#include "display/visible_cells.h"
 #include "engine/geometry.h"
 
 namespace vendrel {
@@ -121,7 +122,8 @@ void drawStroke(Surface& dc, const NodeFrame& f, const SymbolStroke& stroke) {
 }
 
 void drawLabel(Surface& dc, const NodeFrame& f, Pixel at, std::int32_t value) {
-  dc.drawText(at.x, at.y, std::to_string(value), valueLabelStyle(dc, f.pixelsPerUnit));
+  const auto style = valueLabelStyle(dc, f.pixelsPerUnit);
+  if (style) dc.drawText(at.x, at.y, std::to_string(value), *style);
 }
 
 // Side i's midpoint is side 0's vector turned by i quarter turns; whole
@@ -153,41 +155,13 @@ PictureFrame pictureOn(const Surface& dc, double centerX, double centerY, double
   return {dc.windowExtent(), centerX, centerY, visibleWidth, visibleHeight};
 }
 
-// Cell keys, both bounds included.
-struct KeyRange {
-  std::int64_t left;
-  std::int64_t bottom;
-  std::int64_t right;
-  std::int64_t top;
-  bool holds(CellKey key) const { return key.cx >= left && key.cx <= right && key.cy >= bottom && key.cy <= top; }
-};
-
-// The cells that hold every node that may show, where the network can tell:
-// its nodes lie within their cells' bounds, so a node centred in the box
-// of centres that may show is in a cell whose key is within a cell of the
-// box's keys (two, for rounding at the cells' edges).
-std::optional<KeyRange> cellsThatMayShow(const Network& network, const NodeCulling& culling) {
-  if (!network.nodesWithinTheirCells()) return std::nullopt;
-  const auto box = culling.centresThatMayShow(network.largestSize());
-  if (!box) return std::nullopt;
-  constexpr std::int64_t kSlack = 2;
-  const CellKey low = network.keyOf(box->left, box->bottom);
-  const CellKey high = network.keyOf(box->right, box->top);
-  return KeyRange{low.cx - kSlack, low.cy - kSlack, high.cx + kSlack, high.cy + kSlack};
-}
-
-// Calls f(look) for every node that may show, in drawing order (cells in
-// order, slots in order), reading only the cells that may hold one.
+// Calls f(look) for every node that may show, in drawing order.
 template <typename F>
 void forEachLookThatMayShow(const Network& network, const NodeCulling& culling, F f) {
-  const std::optional<KeyRange> range = cellsThatMayShow(network, culling);
-  for (const Cell* cell : network.cells()) {
-    if (range && !range->holds(cell->key)) continue;
-    for (const Node* node : cell->nodes) {
-      const NodeLook look = lookOf(*node);
-      if (culling.mayShow(look)) f(look);
-    }
-  }
+  forEachNodeInCellsThatMayShow(network, culling, [&](const Node& node) {
+    const NodeLook look = lookOf(node);
+    if (culling.mayShow(look)) f(look);
+  });
 }
 
 }  // namespace
@@ -208,12 +182,14 @@ void drawNetwork(const Network& network, Surface& dc, double centerX, double cen
 }
 
 void drawLooks(std::span<const NodeLook> looks, Surface& dc, double centerX, double centerY, double visibleWidth,
-               double visibleHeight, int mode) {
+               double visibleHeight, int mode, std::stop_token stop) {
   const PictureFrame picture = pictureOn(dc, centerX, centerY, visibleWidth, visibleHeight);
   if (!picture.drawable()) return;
   const NodeCulling culling(dc, picture, mode);
-  for (const NodeLook& look : looks) {
-    if (culling.mayShow(look)) drawLook(look, dc, picture, mode);
+  constexpr std::size_t kBetweenStopChecks = 1024;
+  for (std::size_t i = 0; i < looks.size(); ++i) {
+    if (i % kBetweenStopChecks == 0 && stop.stop_requested()) return;
+    if (culling.mayShow(looks[i])) drawLook(looks[i], dc, picture, mode);
   }
 }
 

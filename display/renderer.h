@@ -9,6 +9,7 @@
 // lie on top of every circle.
 
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "display/draw_mode.h"
@@ -26,9 +27,10 @@ namespace vendrel {
 void drawNetwork(const Network& network, Surface& dc, double centerX, double centerY, double visibleWidth,
                  double visibleHeight, int mode);
 
-// The same for nodes copied out of a network, in their order.
+// The same for nodes copied out of a network, in their order; stops early
+// when `stop` is requested.
 void drawLooks(std::span<const NodeLook> looks, Surface& dc, double centerX, double centerY, double visibleWidth,
-               double visibleHeight, int mode);
+               double visibleHeight, int mode, std::stop_token stop = {});
 
 // Appends to `looks`, in walking order, every node of `network` that
 // `culling` lets through: all that a picture needs, so that it can be drawn

@@ -35,7 +35,7 @@ struct LogicalBox {
 // A font used for one piece of text.
 struct TextStyle {
   std::string_view face;
-  int height = 0;  // character height in logical units; 0 means the surface's default
+  int height = 0;  // character height in logical units (at least 1)
   Rgb colour;
 };
 
@@ -53,6 +53,10 @@ class Surface {
   virtual void ellipse(int left, int top, int right, int bottom) = 0;
   virtual void moveTo(int x, int y) = 0;
   // A line from the current point to (x, y), which becomes the current point.
+  // A line of no length marks one pixel in the pen's colour: the one whose
+  // top-left corner is the point, as the screen shows it. (Shapes smaller
+  // than a pixel are drawn so, and a network zoomed far out is a field of
+  // such dots.)
   virtual void lineTo(int x, int y) = 0;
 
   // Makes a solid brush of `colour` current until restoreBrush().

@@ -10,9 +10,11 @@ constexpr Rgb kLabelColour{20, 150, 20};
 constexpr std::string_view kLabelFace = "Arial";
 }  // namespace
 
-TextStyle valueLabelStyle(const Surface& dc, float pixelsPerUnit) {
+std::optional<TextStyle> valueLabelStyle(const Surface& dc, float pixelsPerUnit) {
   const std::int32_t tenths = truncToInt32(kLabelTenthsPerPixelScale * pixelsPerUnit);
-  return TextStyle{kLabelFace, dc.pointFontHeight(tenths), kLabelColour};
+  const int height = dc.pointFontHeight(tenths);
+  if (height <= 0) return std::nullopt;
+  return TextStyle{kLabelFace, height, kLabelColour};
 }
 
 }  // namespace vendrel

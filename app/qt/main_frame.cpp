@@ -243,11 +243,8 @@ void CMainFrame::updateIterationPane() {
     SetPaneText(kIterationPane, QString());
     return;
   }
-  std::uint32_t count = 0;
-  {
-    CVendrelappDoc::PauseScope hold(*doc);
-    count = doc->GetNetwork().iteration;
-  }
+  // Published by the simulation thread: read without holding it up.
+  const std::uint32_t count = doc->IterationCount();
   document->rate.sample(count, IterationRate::Clock::now());
   SetPaneText(kIterationPane, QStringLiteral("Iteration %1, %2 per second")
                                   .arg(count)

@@ -2,10 +2,14 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "app/qt/child_frame.h"
 #include "app/qt/main_frame.h"
@@ -19,6 +23,8 @@ namespace vendrel {
 namespace {
 
 constexpr int kRunMilliseconds = 1500;
+// The longest wait for the views' pictures of the networks as they stand.
+constexpr int kPictureMilliseconds = 60000;
 
 void frameOnNetwork(CVendrelappView& view) {
   CVendrelappDoc* doc = view.GetDocument();
@@ -38,6 +44,21 @@ void runFor(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+// Asks every view for a picture of its network as it stands and turns the
+// event loop until all are on show (or the wait runs out).
+void waitForPictures(CMainFrame& frame) {
+  std::vector<std::pair<CVendrelappView*, std::uint64_t>> asked;
+  for (CChildFrame* child : frame.childFrames()) asked.emplace_back(child->view(), child->view()->RequestPicture());
+  QElapsedTimer waited;
+  waited.start();
+  auto allShown = [&] {
+    return std::ranges::all_of(asked, [](const auto& a) { return a.first->ShowsPicture(a.second); });
+  };
+  while (!allShown() && waited.elapsed() < kPictureMilliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
 }
 
 bool writePng(const QImage& image, const std::string& path, std::string& problem) {
@@ -75,6 +96,8 @@ int takeScreenshot(CVendrelappApp& app, const std::string& path) {
     // Framed on what the network has become.
     frameOnNetwork(*child->view());
   }
+  QCoreApplication::processEvents();
+  waitForPictures(frame);
   frame.OnTimer();
   QCoreApplication::processEvents();
 

@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QMouseEvent>
+#include <QTransform>
+#include <cmath>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -15,11 +17,35 @@
 
 namespace vendrel {
 
+namespace {
+
+// How often the view looks for a finished picture while its painter works.
+constexpr int kPollMilliseconds = 15;
+
+// Where the pixels of a picture made for `shown` land in a view of `now`:
+// scaled by the ratio of their scales and moved by the change of centre,
+// so that each world point stays where it is on the screen.
+std::optional<QTransform> pictureToView(const ViewMapping& shown, const ViewMapping& now) {
+  const double factor = shown.scale / now.scale;
+  const double dx = now.width / 2 - factor * (shown.width / 2) + (shown.centerX - now.centerX) / now.scale;
+  const double dy = now.height / 2 - factor * (shown.height / 2) - (shown.centerY - now.centerY) / now.scale;
+  if (!(std::isfinite(factor) && factor > 0 && std::isfinite(dx) && std::isfinite(dy))) return std::nullopt;
+  return QTransform(factor, 0, 0, factor, dx, dy);
+}
+
+}  // namespace
+
 CVendrelappView::CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame& mainFrame)
     : m_document(&document), m_frame(mainFrame) {
   setMouseTracking(true);
-  // Every paint covers the whole client area from its own buffer.
+  // Every paint covers the whole client area.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  CVendrelappDoc* doc = document.doc.get();
+  m_painter.setReader([doc](std::stop_token stop, const std::function<void(const Network&)>& read) {
+    return doc->ReadNetwork(std::move(stop), read);
+  });
+  m_pictureTimer.setInterval(kPollMilliseconds);
+  connect(&m_pictureTimer, &QTimer::timeout, this, [this] { takeFinishedPicture(); });
 
   auto enable = [](CommandUI& ui) { ui.Enable(); };
   commands().on(ID_VIEW_ZOOMIN, [this] { OnViewZoomIn(); }, enable);
@@ -34,57 +60,74 @@ CVendrelappView::CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame
   commands().on(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
+void CVendrelappView::Detach() {
+  m_document = nullptr;
+  m_painter.setReader({});
+}
+
 void CVendrelappView::OnDraw(QPainter& painter, QSize client) {
   painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
   CVendrelappDoc* doc = GetDocument();
   if (doc == nullptr) return;
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  const ViewMapping mapping = m_state.mapping(client.width(), client.height());
-  NetworkPainter picture(painter, mapping, m_state.m_nShowFlags, m_looks);
-  using Clock = RepaintPacer::Clock;
-  Clock::duration held{};
+  NetworkCopy copy;
+  NetworkPainter picture(painter, m_state.mapping(client.width(), client.height()), m_state.m_nShowFlags, copy);
   {
-    // The simulation is parked only while what can show is copied out; it
-    // runs on while the copy is painted.
+    // The simulation is parked only while what can show is copied out.
     CVendrelappDoc::PauseScope hold(*doc);
-    const auto copying = Clock::now();
     picture.capture(doc->GetNetwork());
-    held = Clock::now() - copying;
   }
-  // Waiting for the simulation to reach the end of its iteration is not
-  // counted: it holds nothing and costs no processor time.
-  const auto painting = Clock::now();
   picture.paint();
-  const auto end = Clock::now();
-  m_pacer.painted(held, end - painting, end);
+}
+
+PictureRequest CVendrelappView::currentRequest() const {
+  // Labels are sized for the screen the view is on.
+  return PictureRequest{m_state.mapping(width(), height()), m_state.m_nShowFlags, devicePixelRatioF(),
+                        logicalDpiY()};
+}
+
+std::uint64_t CVendrelappView::RequestPicture() {
+  m_lastRequest = currentRequest();
+  const std::uint64_t serial = m_painter.request(*m_lastRequest);
+  if (!m_pictureTimer.isActive()) m_pictureTimer.start();
+  return serial;
+}
+
+void CVendrelappView::takeFinishedPicture() {
+  // Asked first: a picture finished before the painter fell idle is taken below.
+  const bool busy = m_painter.busy();
+  if (std::optional<Picture> finished = m_painter.takeFinished()) {
+    m_pacer.painted(finished->held, finished->painting, finished->finished);
+    m_picture = std::move(finished);
+    update();
+  }
+  if (!busy) m_pictureTimer.stop();
 }
 
 void CVendrelappView::OnUpdate() {
-  if (m_pacer.due(RepaintPacer::Clock::now())) update();
+  if (!m_painter.busy() && m_pacer.due(RepaintPacer::Clock::now())) RequestPicture();
 }
 
 void CVendrelappView::paintEvent(QPaintEvent*) {
-  // The whole picture is drawn off screen and shown in one copy, so a
-  // running network does not flicker.
-  const qreal ratio = devicePixelRatioF();
-  QImage buffer(size() * ratio, QImage::Format_RGB32);
-  if (buffer.isNull()) return;
-  buffer.setDevicePixelRatio(ratio);
-  // Labels are sized for the screen the view is on.
-  buffer.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
-  buffer.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
-  {
-    QPainter painter(&buffer);
-    OnDraw(painter, size());
+  QPainter painter(this);
+  painter.fillRect(rect(), Qt::white);
+  const PictureRequest now = currentRequest();
+  if (m_picture && !m_picture->image.isNull()) {
+    if (const auto place = pictureToView(m_picture->request.view, now.view)) {
+      painter.setTransform(*place);
+      painter.drawImage(QPointF(0, 0), m_picture->image);
+    }
   }
-  QPainter(this).drawImage(0, 0, buffer);
+  // A new size, or anything else that changed without asking.
+  if (m_lastRequest != now) RequestPicture();
 }
 
 void CVendrelappView::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
     const QPoint p = e->position().toPoint();
     m_state.RecenterOn(p.x(), p.y(), width(), height());
+    RequestPicture();
     update();
   }
   QWidget::mousePressEvent(e);
@@ -98,12 +141,24 @@ void CVendrelappView::mouseMoveEvent(QMouseEvent* e) {
 
 void CVendrelappView::OnViewZoomIn() {
   m_state.ZoomIn();
+  RequestPicture();
   update();
 }
 
 void CVendrelappView::OnViewZoomOut() {
   m_state.ZoomOut();
+  RequestPicture();
   update();
+}
+
+void CVendrelappView::OnViewShowSignals() {
+  m_state.ToggleSignals();
+  RequestPicture();
+}
+
+void CVendrelappView::OnViewShowSignalValues() {
+  m_state.ToggleSignalValues();
+  RequestPicture();
 }
 
 void CVendrelappView::OnUpdateViewShowSignals(CommandUI& ui) const {

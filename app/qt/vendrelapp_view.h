@@ -1,16 +1,23 @@
 #pragma once
-// The view of a document: draws its network through an off-screen buffer,
-// copying the nodes that can show inside the document's pause bracket and
-// painting them after it; zooms; re-centres on a
-// click; shows the world position under the mouse; prints.
+// The view of a document: shows pictures of its network, which a painter
+// thread of the view's own makes (copying what can show at the network's
+// turn, then painting while the simulation runs on), so that the interface
+// never waits for them; zooms; re-centres on a click; shows the world
+// position under the mouse; prints.
+//
+// The newest finished picture is shown. Until the picture of a new zoom or
+// centre is ready, the one before is shown scaled and moved to match, so
+// every change shows at once.
 
+#include <QTimer>
 #include <QWidget>
-#include <vector>
+#include <cstdint>
+#include <optional>
 
 #include "app/command_table.h"
 #include "app/qt/doc_template.h"
 #include "app/repaint_pacer.h"
-#include "display/node_look.h"
+#include "display/qt/picture_worker.h"
 #include "display/view_state.h"
 
 class QPainter;
@@ -29,24 +36,36 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   // Null once the document has closed.
   CVendrelappDoc* GetDocument() const { return m_document != nullptr ? m_document->doc.get() : nullptr; }
   DocumentCommands* documentCommands() const { return m_document != nullptr ? m_document->commands.get() : nullptr; }
-  // Forgets the document, which is about to go.
-  void Detach() { m_document = nullptr; }
+  // Forgets the document, which is about to go; returns once the painter
+  // no longer reads its network.
+  void Detach();
 
   ViewState& state() { return m_state; }
   const ViewState& state() const { return m_state; }
 
-  // The refresh tick's request: repaint the whole client area, no erase,
-  // unless the last paint took so long that the view still rests
-  // (RepaintPacer). Every other change of the picture repaints at once.
+  // The refresh tick's request: a new picture of the running network,
+  // unless one is still being made or the last took so long to make that
+  // the view still rests (RepaintPacer). Every other change of the picture
+  // asks for one at once.
   void OnUpdate();
-  // Paints the picture of a client area of `client` pixels onto `painter`:
-  // white, then the nodes that can show, copied inside the pause bracket.
+  // Paints the picture of a client area of `client` pixels onto `painter`
+  // and waits for it (for printing): white, then the nodes that can show,
+  // copied inside the pause bracket.
   void OnDraw(QPainter& painter, QSize client);
+
+  // Asks the painter for a picture of what the view shows now; returns its
+  // serial.
+  std::uint64_t RequestPicture();
+  // True once the picture of `serial`, or a newer one, is on show.
+  bool ShowsPicture(std::uint64_t serial) const { return m_picture && m_picture->serial >= serial; }
+  // The picture on show, if any (its image is null when the view was too
+  // large for one).
+  const std::optional<Picture>& picture() const { return m_picture; }
 
   void OnViewZoomIn();
   void OnViewZoomOut();
-  void OnViewShowSignals() { m_state.ToggleSignals(); }
-  void OnViewShowSignalValues() { m_state.ToggleSignalValues(); }
+  void OnViewShowSignals();
+  void OnViewShowSignalValues();
   void OnUpdateViewShowSignals(CommandUI& ui) const;
   void OnUpdateViewShowSignalValues(CommandUI& ui) const;
   void OnToolsAnimation();
@@ -64,11 +83,19 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
+  PictureRequest currentRequest() const;
+  // Takes up a finished picture, if there is one; polled while the painter
+  // works.
+  void takeFinishedPicture();
+
   DocTemplate::OpenDocument* m_document;
   CMainFrame& m_frame;
   ViewState m_state;
-  std::vector<NodeLook> m_looks;  // the last picture's nodes; kept for its memory
   RepaintPacer m_pacer;
+  std::optional<Picture> m_picture;  // on show
+  std::optional<PictureRequest> m_lastRequest;
+  QTimer m_pictureTimer;
+  PictureWorker m_painter;  // last: its thread goes first
 };
 
 }  // namespace vendrel

@@ -2,8 +2,7 @@
 
 #include <QPainter>
 
-#include "display/qt/qt_surface.h"
-#include "display/renderer.h"
+#include "display/qt/network_painter.h"
 
 namespace vendrel {
 
@@ -13,13 +12,10 @@ constexpr int kDotsPerMetre = static_cast<int>(kPictureDotsPerInch / 0.0254 + 0.
 }
 
 void paintNetwork(QPainter& painter, const Network& network, const ViewMapping& view, int showFlags) {
-  QtSurface surface(painter, {view.width, view.height});
-  const double visibleWidth = view.visibleWidth();
-  const double visibleHeight = view.visibleHeight();
-  drawNetwork(network, surface, view.centerX, view.centerY, visibleWidth, visibleHeight, DRAW_BODIES);
-  if (showFlags & (DRAW_SIGNALS | DRAW_VALUES)) {
-    drawNetwork(network, surface, view.centerX, view.centerY, visibleWidth, visibleHeight, showFlags);
-  }
+  NetworkCopy copy;
+  NetworkPainter picture(painter, view, showFlags, copy);
+  picture.capture(network);
+  picture.paint();
 }
 
 QImage drawNetworkImage(const Network& network, const ViewMapping& view, int showFlags) {

@@ -18,8 +18,8 @@ inline constexpr int kPictureDotsPerInch = 96;
 // Draws `network` on `painter`, whose client area is view.width x
 // view.height device pixels from its origin: all bodies first, then the
 // marks that `showFlags` asks for. Leaves the background alone. (A
-// NetworkPainter gives the same picture in two steps, for a network that
-// must not be held still while it is painted.)
+// NetworkPainter, which this uses, gives the same picture in two steps, for
+// a network that must not be held still while it is painted.)
 void paintNetwork(QPainter& painter, const Network& network, const ViewMapping& view, int showFlags);
 
 // Paints `network` on a white image of view.width x view.height pixels: all

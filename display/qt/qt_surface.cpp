@@ -6,6 +6,7 @@
 #include <QPen>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 namespace vendrel {
 
@@ -22,11 +23,16 @@ QFont fontFor(const TextStyle& style) {
 QtSurface::QtSurface(QPainter& painter, Extent clientSize)
     : painter_(painter), clientSize_(clientSize), mapping_{clientSize.width, clientSize.height} {
   painter_.save();
-  // Round caps leave a visible dot for the zero-length lines that stand in
-  // for shapes too small to draw.
   painter_.setPen(QPen(QBrush(Qt::black), 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter_.setBrush(QBrush(Qt::white));
   painter_.setBackgroundMode(Qt::TransparentMode);
+  penColour_ = painter_.pen().color();
+  // Pixels land on whole device pixels when the painter only scales by a
+  // whole factor and moves by whole pixels.
+  const QTransform t = painter_.combinedTransform();
+  auto whole = [](qreal v) { return v == std::floor(v); };
+  wholePixels_ = t.type() <= QTransform::TxScale && whole(t.m11()) && whole(t.m22()) && t.m11() > 0 &&
+                 t.m22() > 0 && whole(t.dx()) && whole(t.dy());
 }
 
 QtSurface::~QtSurface() { painter_.restore(); }
@@ -49,8 +55,27 @@ void QtSurface::moveTo(int x, int y) { current_ = toDevice(x, y); }
 
 void QtSurface::lineTo(int x, int y) {
   const QPointF to = toDevice(x, y);
-  painter_.drawLine(current_, to);
+  if (to == current_) {
+    markPixel(to);
+  } else {
+    painter_.drawLine(current_, to);
+  }
   current_ = to;
+}
+
+void QtSurface::markPixel(QPointF at) {
+  // The mark covers whole device pixels in the solid colour, so marking a
+  // pixel twice, or in any order among other marks, leaves the same
+  // picture. On whole device pixels already it is filled as it is; on a
+  // fractional scale, without smoothing (which snaps it to whole pixels).
+  const QRectF pixel(at, QSizeF(1.0, 1.0));
+  if (wholePixels_ || !painter_.testRenderHint(QPainter::Antialiasing)) {
+    painter_.fillRect(pixel, penColour_);
+    return;
+  }
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.fillRect(pixel, penColour_);
+  painter_.setRenderHint(QPainter::Antialiasing, true);
 }
 
 void QtSurface::selectSolidBrush(Rgb colour) {

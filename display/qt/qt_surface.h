@@ -44,12 +44,16 @@ class QtSurface final : public Surface {
 
  private:
   QPointF toDevice(int x, int y) const;
+  // What a line of no length leaves: the pixel whose top-left corner is `at`.
+  void markPixel(QPointF at);
 
   QPainter& painter_;
   Extent clientSize_;
   ViewMapping mapping_;
   QPointF current_;
   std::vector<QBrush> savedBrushes_;
+  QColor penColour_;
+  bool wholePixels_ = false;  // a logical pixel is whole device pixels
 };
 
 }  // namespace vendrel

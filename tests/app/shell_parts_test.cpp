@@ -58,7 +58,7 @@ TEST(RepaintPacer, ATickRepaintsOnceTheViewHasRestedForItsLastPicture) {
   const RepaintPacer::Clock::time_point end = RepaintPacer::Clock::time_point{} + milliseconds(5000);
   RepaintPacer pacer;
   EXPECT_TRUE(pacer.due(end)) << "nothing painted yet";
-  // The rest is twice the painting or nineteen times the hold, the longer.
+  // The rest is twice the painting or thirty-nine times the hold, the longer.
   struct Case {
     int heldMs;
     int paintingMs;
@@ -68,7 +68,7 @@ TEST(RepaintPacer, ATickRepaintsOnceTheViewHasRestedForItsLastPicture) {
   const Case cases[] = {
       {0, 5, 9, false},      {0, 5, 10, true},                        // quick: the next tick repaints
       {1, 900, 1799, false}, {1, 900, 1800, true},                    // slow painting
-      {40, 10, 759, false},  {40, 10, 760, true},                     // a long hold of the simulation
+      {40, 10, 1559, false}, {40, 10, 1560, true},                    // a long hold of the simulation
       {0, 0, 0, true},       {-3, -3, 0, true},                       // a clock that went back
   };
   for (const Case& c : cases) {

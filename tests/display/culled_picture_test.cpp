@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -71,25 +73,32 @@ QImage everyNode(const Network& network, const ViewMapping& view, int flags, QSi
   return image;
 }
 
+// Every node that may show, drawn by drawNetwork.
 QImage culledDirect(const Network& network, const ViewMapping& view, int flags, QSize device) {
   QImage image = blankImage(device);
   QPainter painter(&image);
   smooth(painter);
-  paintNetwork(painter, network, view, flags);
+  QtSurface qt(painter, {view.width, view.height});
+  drawNetwork(network, qt, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(), DRAW_BODIES);
+  if (flags & (DRAW_SIGNALS | DRAW_VALUES)) {
+    drawNetwork(network, qt, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(), flags);
+  }
   return image;
 }
 
-// Through the copy that lets the simulation run on while painting; also
-// tells how many nodes were copied.
+// Through the copy that lets the simulation run on while painting, as
+// pictures are drawn; also tells how many nodes were copied, or, zoomed out
+// so far that every node is a dot, that dots were.
 QImage culledCopied(const Network& network, const ViewMapping& view, int flags, QSize device,
-                    std::size_t& copied) {
+                    std::size_t& copied, bool* dots = nullptr) {
   QImage image = blankImage(device);
   QPainter painter(&image);
   smooth(painter);
-  std::vector<NodeLook> looks;
-  NetworkPainter picture(painter, view, flags, looks);
+  NetworkCopy copy;
+  NetworkPainter picture(painter, view, flags, copy);
   picture.capture(network);
-  copied = looks.size();
+  copied = copy.looks.size();
+  if (dots != nullptr) *dots = copy.dotsOnly;
   picture.paint();
   return image;
 }
@@ -157,7 +166,7 @@ TEST(CulledPicture, SamePixelsAsEveryNodeAtAnyZoomAndOffset) {
       {1.0, 0, 0, all},
       {0.05, 3.7, -1.9, all},  // close up: big bodies and big labels
       {0.25, -120.5, 77.25, all},
-      {4.0, 1000, -333, all},  // far out: labels in the default font dwarf the nodes
+      {4.0, 1000, -333, all},  // far out: labels would have no height, and are not drawn
       {1.0, 10, 10, DRAW_SIGNALS},
       {0.5, 0, 0, 0},
   };
@@ -191,6 +200,27 @@ TEST(CulledPicture, DeviceLargerThanTheClientAreaKeepsWhatLiesBeyondIt) {
   EXPECT_EQ(differingPixels(culledCopied(network, view, DRAW_SIGNALS | DRAW_VALUES, page, copied), expected), 0);
 }
 
+// A picture on an image of `ratio` device pixels per pixel, clipped to a
+// band or not, drawn as pictures are (cull) or with every node.
+QImage drawOn(const Network& network, const ViewMapping& view, int flags, qreal ratio, bool clip, bool cull) {
+  QImage image = blankImage(QSize(view.width, view.height) * ratio);
+  image.setDevicePixelRatio(ratio);
+  QPainter painter(&image);
+  smooth(painter);
+  if (clip) painter.setClipRect(QRect(20, 30, 50, 25));
+  if (cull) {
+    paintNetwork(painter, network, view, flags);
+  } else {
+    QtSurface qt(painter, {view.width, view.height});
+    UnculledSurface everything(qt);
+    drawNetwork(network, everything, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(),
+                DRAW_BODIES);
+    drawNetwork(network, everything, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(), flags);
+  }
+  painter.end();
+  return image;
+}
+
 TEST(CulledPicture, ScaledAndClippedPaintersShowOnlyTheirPart) {
   const ViewMapping view{120, 100, 0.5, 5, -5};
   Network network;
@@ -198,35 +228,107 @@ TEST(CulledPicture, ScaledAndClippedPaintersShowOnlyTheirPart) {
   const int flags = DRAW_SIGNALS | DRAW_VALUES;
   // A painter on a high-density image (two device pixels per pixel), and one
   // clipped to a band, each against every node drawn the same way.
-  auto draw = [&](qreal ratio, bool clip, bool cull) {
-    QImage image = blankImage(QSize(view.width, view.height) * ratio);
-    image.setDevicePixelRatio(ratio);
-    QPainter painter(&image);
-    smooth(painter);
-    if (clip) painter.setClipRect(QRect(20, 30, 50, 25));
-    if (cull) {
-      paintNetwork(painter, network, view, flags);
-    } else {
-      QtSurface qt(painter, {view.width, view.height});
-      UnculledSurface everything(qt);
-      drawNetwork(network, everything, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(),
-                  DRAW_BODIES);
-      drawNetwork(network, everything, view.centerX, view.centerY, view.visibleWidth(), view.visibleHeight(),
-                  flags);
-    }
-    painter.end();
-    return image;
+  EXPECT_EQ(differingPixels(drawOn(network, view, flags, 2.0, false, true), drawOn(network, view, flags, 2.0, false, false)), 0);
+  EXPECT_EQ(differingPixels(drawOn(network, view, flags, 1.0, true, true), drawOn(network, view, flags, 1.0, true, false)), 0);
+}
+
+// `count` nodes of `size`, of every kind, heading and value, scattered over
+// a square of `side` world units around the origin.
+void scatter(Network& network, int count, double side, double size = 8) {
+  Numbers numbers;
+  for (int i = 0; i < count; ++i) {
+    const auto kind = static_cast<std::int32_t>(numbers.next() * kKindCount);
+    Node* node = test::place(network, kind, (numbers.next() - 0.5) * side, (numbers.next() - 0.5) * side,
+                             numbers.next() * 6.283, size);
+    for (auto& signal : node->signal) signal = kValues[static_cast<int>(numbers.next() * 6)];
+  }
+}
+
+TEST(CulledPicture, ZoomedOutSoFarThatEveryNodeIsADotTheDotsAreMarkedOnce) {
+  // Thousands of nodes, many on one pixel, at zooms around the one where
+  // a node of size 8 becomes smaller than a pixel (8 units per pixel, where
+  // the body's radius is 1 pixel), on plain, denser, fractional and clipped
+  // painters.
+  Network network;
+  scatter(network, 6000, 3000);
+  struct Case {
+    double scale;
+    bool dots;
   };
-  EXPECT_EQ(differingPixels(draw(2.0, false, true), draw(2.0, false, false)), 0);
-  EXPECT_EQ(differingPixels(draw(1.0, true, true), draw(1.0, true, false)), 0);
+  const Case cases[] = {{6.0, false}, {8.0, false}, {8.001, true}, {12.0, true}, {90.0, true}};
+  const int all = DRAW_SIGNALS | DRAW_VALUES;
+  for (const Case& c : cases) {
+    const ViewMapping view{161, 120, c.scale, 37.5, -12.25};
+    const std::string where = "scale " + std::to_string(c.scale);
+    const QSize client(view.width, view.height);
+    for (const int flags : {all, 0}) {
+      const QImage expected = everyNode(network, view, flags, client);
+      std::size_t copied = 0;
+      bool dots = false;
+      EXPECT_EQ(differingPixels(culledCopied(network, view, flags, client, copied, &dots), expected), 0) << where;
+      EXPECT_EQ(dots, c.dots) << where;
+      EXPECT_EQ(copied == 0, c.dots) << where;
+    }
+    for (const qreal ratio : {1.5, 2.0}) {
+      EXPECT_EQ(differingPixels(drawOn(network, view, all, ratio, false, true), drawOn(network, view, all, ratio, false, false)), 0)
+          << where << " ratio " << ratio;
+    }
+    EXPECT_EQ(differingPixels(drawOn(network, view, all, 1.0, true, true), drawOn(network, view, all, 1.0, true, false)), 0)
+        << where << " clipped";
+  }
+}
+
+TEST(CulledPicture, DotsAreDarkPixelsOnePerNodeUnlessTheyShareOne) {
+  Network network;
+  scatter(network, 400, 1000);
+  const ViewMapping view{200, 150, 20.0, 0, 0};  // every node within the picture, a dot
+  std::size_t copied = 0;
+  bool dots = false;
+  const QImage image = culledCopied(network, view, DRAW_SIGNALS | DRAW_VALUES, {200, 150}, copied, &dots);
+  ASSERT_TRUE(dots);
+  std::set<std::pair<int, int>> centres;
+  for (const Cell* cell : network.cells()) {
+    for (const Node* node : cell->nodes) {
+      centres.emplace(view.width / 2 + static_cast<int>(view.width * node->x / view.visibleWidth()),
+                      view.height / 2 - static_cast<int>(view.height * node->y / view.visibleHeight()));
+    }
+  }
+  int black = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      if (pixel == qRgb(0, 0, 0)) {
+        ++black;
+        EXPECT_TRUE(centres.contains({x, y})) << x << "," << y;
+      } else {
+        EXPECT_EQ(pixel, qRgb(255, 255, 255)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_EQ(black, static_cast<int>(centres.size()));
+  EXPECT_LT(centres.size(), 400u) << "some nodes share a pixel";
+}
+
+TEST(CulledPicture, ALabelOneOrMorePixelsHighIsDrawnWhateverTheNodesSize) {
+  // Nodes smaller than a pixel whose values have a font 1 pixel high (30 x k
+  // = 8.1 tenths of a point): not a picture of dots alone.
+  Network network;
+  scatter(network, 300, 300, 0.5);
+  const ViewMapping view{161, 120, 1 / 0.27, 0, 0};
+  std::size_t copied = 0;
+  bool dots = true;
+  const QImage image = culledCopied(network, view, DRAW_SIGNALS | DRAW_VALUES, {161, 120}, copied, &dots);
+  EXPECT_FALSE(dots);
+  EXPECT_GT(copied, 0u);
+  EXPECT_EQ(differingPixels(image, everyNode(network, view, DRAW_SIGNALS | DRAW_VALUES, {161, 120})), 0);
 }
 
 TEST(CulledPicture, ANodeWhoseLabelAloneReachesInIsKept) {
-  // Zoomed far out the label's default font is much larger than the node: a
-  // node just left of the picture shows only through its label.
-  const ViewMapping view{100, 100, 8.0, 0, 0};
+  // A tiny node, one pixel across, with a label 20 pixels high: just left of
+  // the picture it shows only through its label.
+  const ViewMapping view{100, 100, 0.2, 0, 0};
   Network network;
-  Node* node = test::place(network, kIns, -80 * 8.0, 0, 0, 2.0);  // 80 pixels left of the centre
+  Node* node = test::place(network, kIns, -80 * 0.2, 0, 0, 0.2);  // 80 pixels left of the centre
   node->signal = {-2147483647 - 1, 0, 0, 0};
   std::size_t copied = 0;
   const QImage withLabel = culledCopied(network, view, DRAW_SIGNALS | DRAW_VALUES, {100, 100}, copied);

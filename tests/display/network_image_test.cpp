@@ -75,6 +75,22 @@ TEST(NetworkImage, MarksLieOverEveryBody) {
   EXPECT_TRUE(isRed(image.pixelColor(100, 140)));
 }
 
+TEST(NetworkImage, ANodeSmallerThanAPixelLeavesOnePixelInThePensColour) {
+  // 20 units per pixel: a node of size 8 is 0.4 pixels across; its circle,
+  // symbol and dots all become lines of no length at its centre.
+  Network network;
+  test::place(network, kWire, 0, 0, 0, 8)->signal = {1, 0, -3, 0};
+  test::place(network, kToggle, -200, 100, 1.0, 8);  // 10 pixels left of and 5 above the centre
+  const QImage image = drawNetworkImage(network, {200, 200, 20.0, 0.0, 0.0}, DRAW_SIGNALS | DRAW_VALUES);
+  EXPECT_EQ(image.pixel(100, 100), qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(90, 95), qRgb(0, 0, 0));
+  int marked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) marked += image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+  }
+  EXPECT_EQ(marked, 2) << "no label, no smudge";
+}
+
 TEST(NetworkImage, ExtremeZoomStillFinishes) {
   Network network;
   test::place(network, kWire, 0, 0, 0, 10)->signal = {123, 0, 0, 0};

@@ -209,17 +209,24 @@ TEST(Renderer, LabelsShowSignedValuesInAFontSizedByTheZoom) {
       {5.0, 96, 12, "'12' Arial 20px"},  // 150 tenths of a point: 96 * 150 / 720
       {2.0, 120, -3, "'-3' Arial 10px"},
       {1.0, 96, std::numeric_limits<std::int32_t>::min(), "'-2147483648' Arial 4px"},
-      {0.03, 96, 7, "'7' Arial 0px"},  // 30 * k below 1: size 0, the surface's default font
+      {0.27, 96, 5, "'5' Arial 1px"},  // 8 tenths of a point: the smallest label drawn
+      // A font 0 pixels high would be the surface's default, far larger than
+      // the node: no label.
+      {0.26, 96, 7, ""},   // 7 tenths
+      {0.03, 96, 7, ""},   // 30 * k below 1: size 0
+      {0.4, 48, 7, ""},    // 12 tenths at 48 pixels per inch
   };
   for (const Case& c : cases) {
     RecordingSurface surface({100, 100}, c.pixelsPerInch);
     const Node node = makeNode(kIns, 0, 0, 0, 100, {c.value, 0, 0, 0});
     drawNode(node, surface, 0, 0, 100 / c.pixelsPerUnit, 100 / c.pixelsPerUnit, DRAW_SIGNALS | DRAW_VALUES);
     const Ops& ops = surface.operations();
-    const auto text = std::find_if(ops.begin(), ops.end(), [](const std::string& op) { return op.starts_with("text"); });
-    ASSERT_NE(text, ops.end()) << c.text;
-    EXPECT_NE(text->find(c.text + " 20,150,20"), std::string::npos) << *text;
-    EXPECT_EQ(std::count_if(ops.begin(), ops.end(), [](const std::string& op) { return op.starts_with("text"); }), 1);
+    const auto isText = [](const std::string& op) { return op.starts_with("text"); };
+    EXPECT_EQ(std::count_if(ops.begin(), ops.end(), isText), c.text.empty() ? 0 : 1) << c.pixelsPerUnit;
+    const auto text = std::find_if(ops.begin(), ops.end(), isText);
+    if (text != ops.end()) {
+      EXPECT_NE(text->find(c.text + " 20,150,20"), std::string::npos) << *text;
+    }
   }
 }
 

@@ -56,11 +56,13 @@ TEST_F(RunCommandsTest, TheIterationPaneShowsTheActiveDocumentsCount) {
   openThroughDialog(write("net.inp", kSmallScript));
   frame().OnTimer();
   EXPECT_TRUE(frame().paneText(CMainFrame::kIterationPane).startsWith("Iteration 0,"));
-  // Each tick reads the count once the step before it is done (Steps given
-  // before the thread takes the first count as one).
-  command(ID_RUN_STEP);
-  frame().OnTimer();
-  command(ID_RUN_STEP);
+  // The tick reads the count the thread has published, without waiting for
+  // it: each Step is waited for here, on the document's own protocol (Steps
+  // given before the thread takes the first count as one).
+  for (int step = 0; step < 2; ++step) {
+    command(ID_RUN_STEP);
+    CVendrelappDoc::PauseScope done(activeDoc());
+  }
   frame().OnTimer();
   EXPECT_TRUE(frame().paneText(CMainFrame::kIterationPane).startsWith("Iteration 2,"))
       << frame().paneText(CMainFrame::kIterationPane).toStdString();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QPrinter>
+#include <QTest>
 #include <QToolBar>
 
 #include "app/command_ids.h"
@@ -98,6 +99,16 @@ QAction* GuiTest::menuItem(const QString& title, int id) {
   ADD_FAILURE() << "no item " << id << " in " << title.toStdString();
   return nullptr;
 }
+
+bool GuiTest::waitForPicture(CVendrelappView& view) {
+  const std::uint64_t serial = view.RequestPicture();
+  // Painting a picture takes a few milliseconds here; far longer only on
+  // a machine that is badly stuck.
+  constexpr int kPatienceMilliseconds = 60000;
+  return QTest::qWaitFor([&] { return view.ShowsPicture(serial); }, kPatienceMilliseconds);
+}
+
+QImage GuiTest::screenOf(CVendrelappView& view) { return view.grab().toImage(); }
 
 QAction* GuiTest::toolButton(int id) {
   for (QAction* action : frame().toolBar().actions()) {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QImage>
 #include <QMenu>
 #include <QSettings>
 #include <QStringList>
@@ -67,6 +68,12 @@ class GuiTest : public ::testing::Test {
   // The item of command `id` in the opened popup `title`.
   QAction* menuItem(const QString& title, int id);
   QAction* toolButton(int id);
+
+  // Asks `view` for a picture of what it shows now and turns the event loop
+  // until that picture is on show; false when it does not come.
+  bool waitForPicture(CVendrelappView& view);
+  // What `view` shows on screen.
+  QImage screenOf(CVendrelappView& view);
 
   // Writes a file in the test's directory and returns its path.
   std::string write(const std::string& name, const std::string& text) { return dir.write(name, text); }

@@ -4,9 +4,14 @@
 #include <QImage>
 #include <QTest>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include "app/command_ids.h"
 #include "app/qt/vendrelapp_view.h"
+#include "display/framing.h"
+#include "display/picture_frame.h"
+#include "files/network_generator.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace vendrel::test {
@@ -40,13 +45,15 @@ class ViewTest : public GuiTest {
 TEST_F(ViewTest, PaintsTheNetworkAroundTheWorldOriginRunningOrNot) {
   // The node at the origin is drawn around the client centre; the one at
   // x = 16 a node's width to the right; nothing far off.
-  const QImage still = view->grab().toImage();
+  ASSERT_TRUE(waitForPicture(*view));
+  const QImage still = screenOf(*view);
   EXPECT_GT(darkPixelsNear(still, centre(), 9), 10);
   EXPECT_GT(darkPixelsNear(still, centre() + QPoint(16, 0), 9), 10);
   EXPECT_EQ(darkPixelsNear(still, centre() + QPoint(0, 100), 20), 0);
 
   command(ID_RUN_GO);
-  const QImage running = view->grab().toImage();
+  ASSERT_TRUE(waitForPicture(*view));
+  const QImage running = screenOf(*view);
   EXPECT_GT(darkPixelsNear(running, centre(), 9), 10);
   EXPECT_EQ(activeDoc().Flags().pause, 0) << "painting leaves a running simulation running";
   command(ID_RUN_STOP);
@@ -89,6 +96,153 @@ TEST_F(ViewTest, PrintsThePictureToAPdfFile) {
   command(ID_FILE_PRINT);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages[0].find("Could not print"), std::string::npos);
+}
+
+TEST_F(ViewTest, AViewTooLargeForAPictureShowsNothingAndComesBack) {
+  // 20,000 by 15,000 pixels: more than an image may take.
+  view->resize(20000, 15000);
+  ASSERT_TRUE(waitForPicture(*view));
+  ASSERT_TRUE(view->picture().has_value());
+  EXPECT_TRUE(view->picture()->image.isNull());
+  const QImage corner = view->grab(QRect(0, 0, 60, 60)).toImage();
+  EXPECT_EQ(darkPixelsNear(corner, {30, 30}, 30), 0);
+
+  frame().activeChild()->showNormal();
+  frame().activeChild()->showMaximized();
+  ASSERT_TRUE(waitForPicture(*view));
+  EXPECT_FALSE(view->picture()->image.isNull());
+  EXPECT_GT(darkPixelsNear(screenOf(*view), centre(), 9), 10);
+}
+
+TEST_F(GuiTest, ClosingWindowsAndTheNetworkWhileTheyArePaintedIsSafe) {
+  // Large enough that a picture is still under way when the window goes.
+  auto* document = openThroughDialog(write("big.inp", generatedNetwork(NetworkFamily::Mixed, 20000, 7)));
+  ASSERT_NE(document, nullptr);
+  command(ID_RUN_GO);
+  command(ID_WINDOW_NEW);
+  ASSERT_EQ(frame().childFrames().size(), 2u);
+  for (CChildFrame* child : frame().childFrames()) child->view()->RequestPicture();
+  frame().childFrames().front()->close();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(frame().childFrames().size(), 1u);
+  CVendrelappView& last = *frame().childFrames().front()->view();
+  ASSERT_TRUE(waitForPicture(last));
+  last.RequestPicture();
+  command(ID_FILE_CLOSE);
+  EXPECT_EQ(documentCount(), 0u);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(frame().childFrames().empty());
+}
+
+// A generated network seen from its middle, parked after a few steps, and
+// its nodes.
+class ZoomOutTest : public GuiTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(openThroughDialog(write("mixed.inp", generatedNetwork(NetworkFamily::Mixed, 3000, 7))), nullptr);
+    view = activeView();
+    frame().activeChild()->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    // A few steps light the constant sources' values.
+    for (int step = 0; step < 3; ++step) {
+      command(ID_RUN_STEP);
+      CVendrelappDoc::PauseScope done(activeDoc());
+    }
+    CVendrelappDoc::PauseScope hold(activeDoc());
+    const Network& network = activeDoc().GetNetwork();
+    const ViewMapping framed = frameBounds(networkBounds(network), view->width(), view->height());
+    view->state().m_dCenterX = framed.centerX;
+    view->state().m_dCenterY = framed.centerY;
+    for (const Cell* cell : network.cells()) {
+      for (const Node* node : cell->nodes) {
+        nodes.push_back(*node);
+        for (const std::int32_t signal : node->signal) lit += signal != 0 ? 1 : 0;
+      }
+    }
+  }
+
+  double pixelsPerUnit() const { return 1.0 / view->state().m_dScale; }
+
+  // The height of value labels at this zoom, in pixels.
+  int labelHeight() const {
+    const auto tenths = static_cast<int>(30.0f * static_cast<float>(pixelsPerUnit()));
+    return view->logicalDpiY() * tenths / 720;
+  }
+
+  // The screen pixels of the nodes' centres, those that lie in the view.
+  std::set<std::pair<int, int>> centrePixels() const {
+    const int w = view->width();
+    const int h = view->height();
+    const PictureFrame frame{{w, h}, view->state().m_dCenterX, view->state().m_dCenterY,
+                             w * view->state().m_dScale, h * view->state().m_dScale};
+    std::set<std::pair<int, int>> pixels;
+    for (const Node& node : nodes) {
+      const auto centre = frame.centreOf(node.x, node.y);
+      const int x = w / 2 + centre->x;
+      const int y = h / 2 - centre->y;
+      if (x >= 0 && x < w && y >= 0 && y < h) pixels.emplace(x, y);
+    }
+    return pixels;
+  }
+
+  static bool isLabelGreen(QRgb c) { return qGreen(c) > qRed(c) + 20 && qGreen(c) > qBlue(c) + 20; }
+
+  int greenPixels() {
+    const QImage screen = screenOf(*view);
+    int green = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+      for (int x = 0; x < screen.width(); ++x) green += isLabelGreen(screen.pixel(x, y)) ? 1 : 0;
+    }
+    return green;
+  }
+
+  CVendrelappView* view = nullptr;
+  std::vector<Node> nodes;
+  int lit = 0;  // non-zero signals: values that would show
+};
+
+TEST_F(ZoomOutTest, BelowAPixelEveryNodeIsADarkPixelAndNoLabelIsDrawn) {
+  ASSERT_GT(lit, 0);
+  // Until a node of size 8 is less than a pixel across.
+  while (8 * pixelsPerUnit() >= 1) command(ID_VIEW_ZOOMOUT);
+  ASSERT_TRUE(waitForPicture(*view));
+  const QImage screen = screenOf(*view);
+  const std::set<std::pair<int, int>> centres = centrePixels();
+  ASSERT_GT(centres.size(), 1000u);
+  int missing = 0;
+  for (const auto& [x, y] : centres) missing += qGray(screen.pixel(x, y)) < 100 ? 0 : 1;
+  EXPECT_EQ(missing, 0);
+  // Nothing else: no label, however many values are lit, and no smudge.
+  int stray = 0;
+  for (int y = 0; y < screen.height(); ++y) {
+    for (int x = 0; x < screen.width(); ++x) {
+      if (screen.pixel(x, y) != qRgb(255, 255, 255) && !centres.contains({x, y})) ++stray;
+    }
+  }
+  EXPECT_EQ(stray, 0);
+
+  // Further out the network stays in view as a field of dots.
+  for (int i = 0; i < 4; ++i) command(ID_VIEW_ZOOMOUT);
+  ASSERT_TRUE(waitForPicture(*view));
+  const QImage further = screenOf(*view);
+  missing = 0;
+  for (const auto& [x, y] : centrePixels()) missing += qGray(further.pixel(x, y)) < 100 ? 0 : 1;
+  EXPECT_EQ(missing, 0);
+}
+
+TEST_F(ZoomOutTest, ValuesAreDrawnWhileTheirLabelsAreAPixelHighOrMore) {
+  ASSERT_GT(lit, 0);
+  // Out step by step: labels show as long as they are a pixel high or more.
+  bool seenSmallest = false;
+  while (labelHeight() >= 1) {
+    ASSERT_TRUE(waitForPicture(*view));
+    EXPECT_GT(greenPixels(), 0) << "labels " << labelHeight() << " pixels high";
+    seenSmallest = seenSmallest || labelHeight() == 1;
+    command(ID_VIEW_ZOOMOUT);
+  }
+  EXPECT_TRUE(seenSmallest);
+  ASSERT_TRUE(waitForPicture(*view));
+  EXPECT_EQ(greenPixels(), 0);
 }
 
 }  // namespace
