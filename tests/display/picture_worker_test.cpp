@@ -205,7 +205,7 @@ TEST(PictureWorker, PaintsARunningSimulationAtItsTurnsBetweenBracketsAndRunContr
   });
   const std::uint32_t start = doc.IterationCount();
   for (int round = 0; round < 12; ++round) {
-    const std::uint64_t serial = worker.request(requestFor(round % 2 == 0 ? 4.0 : 40.0, 240, 180));
+    const std::uint64_t serial = worker.request(requestFor(round % 2 == 0 ? 2.0 : 20.0, 640, 480));
     {
       CVendrelappDoc::PauseScope hold(doc);
       EXPECT_EQ(doc.IterationCount(), doc.GetNetwork().iteration);
