@@ -27,6 +27,24 @@ class SilentDialogs final : public ShellDialogs {
   bool setUpPrinter(QPrinter&, QWidget*) override { return false; }
 };
 
+// What both tools are told: which generated network, and how long to run.
+struct RunOptions {
+  NetworkFamily family = NetworkFamily::Mixed;
+  std::uint64_t nodes = 0;
+  double seconds = 0;
+  double warmup = 0;
+};
+
+// Reads "--name value" pairs into `options` (--family, --nodes, --seconds,
+// --warmup) and the tool's own whole number `extraName` into `extra`.
+// False on any other name, a missing value or one out of range.
+bool parseRunOptions(int argc, char** argv, RunOptions& options, const std::string& extraName, int& extra);
+// Prints how `tool` is called, with its own option `extraUsage`; returns
+// the exit status of a usage error.
+int usageError(const char* tool, const char* extraUsage);
+// Qt's offscreen platform, unless QT_QPA_PLATFORM says otherwise.
+void offscreenUnlessTold();
+
 // Writes the generated network of `family` and `nodes` (seed 7) as an input
 // script at `path`.
 void writeNetworkScript(const std::string& path, NetworkFamily family, std::uint64_t nodes);

@@ -39,11 +39,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Settings {
-  NetworkFamily family = NetworkFamily::Mixed;
-  std::uint64_t nodes = 1000000;
-  double seconds = 30;
-  double warmup = 3;
+struct Settings : RunOptions {
+  Settings() : RunOptions{NetworkFamily::Mixed, 1000000, 30, 3} {}
   int everyMs = 50;
 };
 
@@ -133,30 +130,6 @@ double percentile(const std::vector<double>& sorted, double p) {
   return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
 }
 
-bool parse(int argc, char** argv, Settings& settings) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const char* value = argv[i + 1];
-    if (name == "--family") {
-      const auto family = networkFamilyNamed(value);
-      if (!family) return false;
-      settings.family = *family;
-    } else if (name == "--nodes") {
-      settings.nodes = std::strtoull(value, nullptr, 10);
-    } else if (name == "--seconds") {
-      settings.seconds = std::atof(value);
-    } else if (name == "--warmup") {
-      settings.warmup = std::atof(value);
-    } else if (name == "--every") {
-      settings.everyMs = std::atoi(value);
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1 && settings.nodes > 0 && settings.seconds > 0 && settings.warmup >= 0 &&
-         settings.everyMs > 0;
-}
-
 int measure(const Settings& settings, const std::string& path, const QString& settingsFile) {
   DesktopSession session(path, settingsFile);
   CVendrelappDoc& doc = session.doc();
@@ -206,13 +179,10 @@ int measure(const Settings& settings, const std::string& path, const QString& se
 int main(int argc, char** argv) {
   using namespace vendrel::bench;
   Settings settings;
-  if (!parse(argc, argv, settings)) {
-    std::fprintf(stderr,
-                 "usage: view_latency [--family lattice|crowd|mixed] [--nodes N] [--seconds S] [--warmup S] "
-                 "[--every MS]\n");
-    return 2;
+  if (!parseRunOptions(argc, argv, settings, "--every", settings.everyMs)) {
+    return usageError("view_latency", "[--every MS]");
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  offscreenUnlessTold();
   qInstallMessageHandler(seriousOnly);
   QApplication qt(argc, argv);
   QTemporaryDir scratch;

@@ -29,11 +29,8 @@
 namespace vendrel::bench {
 namespace {
 
-struct Settings {
-  NetworkFamily family = NetworkFamily::Mixed;
-  std::uint64_t nodes = 100000;
-  double seconds = 8;
-  double warmup = 2;
+struct Settings : RunOptions {
+  Settings() : RunOptions{NetworkFamily::Mixed, 100000, 8, 2} {}
   int rounds = 3;
 };
 
@@ -104,29 +101,6 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-bool parse(int argc, char** argv, Settings& settings) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string name = argv[i];
-    const char* value = argv[i + 1];
-    if (name == "--family") {
-      const auto family = networkFamilyNamed(value);
-      if (!family) return false;
-      settings.family = *family;
-    } else if (name == "--nodes") {
-      settings.nodes = std::strtoull(value, nullptr, 10);
-    } else if (name == "--seconds") {
-      settings.seconds = std::atof(value);
-    } else if (name == "--warmup") {
-      settings.warmup = std::atof(value);
-    } else if (name == "--rounds") {
-      settings.rounds = std::atoi(value);
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1 && settings.nodes > 0 && settings.seconds > 0 && settings.warmup >= 0 && settings.rounds > 0;
-}
-
 }  // namespace
 }  // namespace vendrel::bench
 
@@ -134,13 +108,10 @@ int main(int argc, char** argv) {
   using namespace vendrel;
   using namespace vendrel::bench;
   Settings settings;
-  if (!parse(argc, argv, settings)) {
-    std::fprintf(stderr,
-                 "usage: view_rate [--family lattice|crowd|mixed] [--nodes N] [--seconds S] [--warmup S] "
-                 "[--rounds R]\n");
-    return 2;
+  if (!parseRunOptions(argc, argv, settings, "--rounds", settings.rounds)) {
+    return usageError("view_rate", "[--rounds R]");
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  offscreenUnlessTold();
   QApplication qt(argc, argv);
   QTemporaryDir scratch;
   const std::string path = scratch.filePath("network.inp").toStdString();

@@ -2,11 +2,11 @@
 
 #include <QImage>
 #include <QMouseEvent>
-#include <QTransform>
-#include <cmath>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QTransform>
+#include <cmath>
 
 #include "app/command_ids.h"
 #include "app/qt/animation_dlg.h"

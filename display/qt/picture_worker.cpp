@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <new>
 #include <system_error>
 
 #ifdef __linux__
@@ -111,7 +112,13 @@ void PictureWorker::run(std::stop_token quit) {
       reader = reader_;
       reading_ = static_cast<bool>(reader);
     }
-    std::optional<Picture> picture = make(job, reader);
+    std::optional<Picture> picture;
+    try {
+      picture = make(job, reader);
+    } catch (const std::bad_alloc&) {
+      // No memory for the copy: this picture is not made; the next may be.
+      readDone();
+    }
     {
       const std::lock_guard<std::mutex> lock(mutex_);
       current_.reset();
