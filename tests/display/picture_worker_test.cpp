@@ -18,7 +18,6 @@
 #include "display/draw_mode.h"
 #include "engine/node_kind.h"
 #include "files/network_generator.h"
-#include "tests/app/doc_test_helpers.h"
 #include "tests/support/build_network.h"
 #include "tests/support/temp_dir.h"
 
@@ -72,7 +71,7 @@ void waitUntilIdle(const PictureWorker& worker) {
   while (worker.busy()) std::this_thread::yield();
 }
 
-// A network that only the test's thread and the worker touch, one at a time.
+// A network that stands still, read as it is.
 NetworkReader readerOf(const Network& network) {
   return [&network](std::stop_token, const std::function<void(const Network&)>& read) {
     read(network);
@@ -92,7 +91,6 @@ void fill(Network& network, int count) {
 PictureRequest requestFor(double scale, int width = 160, int height = 120) {
   return PictureRequest{{width, height, scale, 0.0, 0.0}, DRAW_SIGNALS | DRAW_VALUES, 1.0, 96};
 }
-
 
 bool isWhite(const QImage& image) {
   for (int y = 0; y < image.height(); ++y) {
