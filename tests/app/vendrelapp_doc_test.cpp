@@ -4,9 +4,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stop_token>
+#include <thread>
 
 #include "files/dump_file.h"
 #include "tests/app/doc_test_helpers.h"
@@ -146,6 +149,72 @@ TEST(DocumentRun, AReleaseWakesTheParkWithoutWaitingForItsPoll) {
   EXPECT_EQ(stepOnce(doc), 2u);
   doc.OnRunGo();
   EXPECT_GE(runUntil(doc, 200), 200u);  // a bracket per count read, each released at once
+}
+
+TEST(DocumentRun, TheIterationCountIsPublishedWithoutABracket) {
+  CVendrelappDoc doc;
+  addNodes(doc, 2);
+  EXPECT_EQ(doc.IterationCount(), 0u);
+  doc.OnRunStep();
+  const std::uint32_t counted = iterationCount(doc);  // once the step is done
+  EXPECT_EQ(counted, 1u);
+  EXPECT_EQ(doc.IterationCount(), counted);
+}
+
+TEST(DocumentReaders, AReaderOnAnotherThreadSeesTheNetworkStandStillAtItsTurns) {
+  // The reader takes its turns while the simulation runs and this thread,
+  // as the interface would, opens brackets, stops, steps and restarts it.
+  CVendrelappDoc doc;
+  addNodes(doc, 40);
+  doc.OnRunGo();
+  std::atomic<bool> done{false};
+  int reads = 0;
+  int moved = 0;
+  std::thread reader([&] {
+    while (!done.load()) {
+      const bool read = doc.ReadNetwork(std::stop_token{}, [&](const Network& network) {
+        const std::uint64_t hash = networkHash(network);
+        for (int spin = 0; spin < 4; ++spin) std::this_thread::yield();
+        moved += networkHash(network) != hash ? 1 : 0;
+      });
+      reads += read ? 1 : 0;
+    }
+  });
+  std::uint32_t last = 0;
+  for (int round = 0; round < 60; ++round) {
+    {
+      CVendrelappDoc::PauseScope hold(doc);
+      last = doc.GetNetwork().iteration;
+    }
+    if (round % 20 == 10) doc.OnRunStop();
+    if (round % 20 == 15) doc.OnRunStep();
+    if (round % 20 == 19) doc.OnRunGo();
+  }
+  done.store(true);
+  reader.join();
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(moved, 0);
+  EXPECT_GT(last, 0u);
+}
+
+TEST(DocumentReaders, AReaderWaitingForItsTurnGivesUpWhenAsked) {
+  CVendrelappDoc doc;
+  addNodes(doc, 2);
+  std::stop_source stop;
+  bool called = false;
+  bool read = true;
+  {
+    // The bracket holds the network: the reader waits until told to stop.
+    CVendrelappDoc::PauseScope hold(doc);
+    std::thread reader([&] { read = doc.ReadNetwork(stop.get_token(), [&](const Network&) { called = true; }); });
+    stop.request_stop();
+    reader.join();
+  }
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(called);
+  // Once the bracket is over, a reader gets its turn.
+  EXPECT_TRUE(doc.ReadNetwork(std::stop_token{}, [&](const Network& network) { called = network.nodeCount() == 2; }));
+  EXPECT_TRUE(called);
 }
 
 TEST(DocumentSave, StopThenSaveWritesTheNetworkAsItStands) {
