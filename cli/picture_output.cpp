@@ -1,6 +1,5 @@
 #include "cli/picture_output.h"
 
-#include <QBuffer>
 #include <QByteArray>
 
 #include <cmath>
@@ -9,8 +8,7 @@
 
 #include "cli/exit_codes.h"
 #include "cli/file_checks.h"
-#include "display/framing.h"
-#include "display/qt/network_image.h"
+#include "display/qt/network_picture.h"
 #include "display/qt/offscreen_gui.h"
 #include "files/output_file.h"
 #include "files/replacing_file.h"
@@ -32,8 +30,8 @@ bool parseSize(const std::string& text, PictureRequest& request) {
   const auto w = parseInteger(parts->first);
   const auto h = parseInteger(parts->second);
   if (!w || !h || *w < 1 || *h < 1 || *w > kLargestPictureSide || *h > kLargestPictureSide) return false;
-  request.width = static_cast<int>(*w);
-  request.height = static_cast<int>(*h);
+  request.spec.width = static_cast<int>(*w);
+  request.spec.height = static_cast<int>(*h);
   return true;
 }
 
@@ -43,20 +41,21 @@ bool parseCenter(const std::string& text, PictureRequest& request) {
   const auto x = parseReal(parts->first);
   const auto y = parseReal(parts->second);
   if (!x || !y) return false;
-  request.center = PointF{*x, *y};
+  request.spec.center = PointF{*x, *y};
   return true;
 }
 
 bool parseScale(const std::string& text, PictureRequest& request) {
   const auto scale = parseReal(text);
   if (!scale || !(*scale > 0)) return false;
-  request.scale = *scale;
+  request.spec.scale = *scale;
   return true;
 }
 
 bool parseSwitch(const std::string& text, int bit, PictureRequest& request) {
   if (text != "on" && text != "off") return false;
-  request.showFlags = text == "on" ? (request.showFlags | bit) : (request.showFlags & ~bit);
+  int& flags = request.spec.showFlags;
+  flags = text == "on" ? (flags | bit) : (flags & ~bit);
   return true;
 }
 
@@ -76,16 +75,6 @@ constexpr ViewOption kViewOptions[] = {
      "on or off"},
 };
 
-ViewMapping viewFor(const Network& network, const PictureRequest& request) {
-  ViewMapping view = frameBounds(networkBounds(network), request.width, request.height);
-  if (request.center) {
-    view.centerX = request.center->x;
-    view.centerY = request.center->y;
-  }
-  if (request.scale) view.scale = *request.scale;
-  return view;
-}
-
 int reportFailure(const std::string& path, const char* reason) {
   std::fprintf(stderr, "vendrel: %s: %s\n", path.c_str(), reason);
   return kExitFileError;
@@ -94,16 +83,10 @@ int reportFailure(const std::string& path, const char* reason) {
 // A picture replaces a file only once it is complete, so a failed write
 // leaves the previous one.
 WriteResult writeFile(const std::string& path, const QByteArray& bytes) {
-  const auto size = static_cast<std::streamsize>(bytes.size());
-  if (isStandardOutput(path)) {
-    const std::unique_ptr<OutputFile> out = openStandardOutput();
-    out->stream().write(bytes.constData(), size);
-    return out->close();
-  }
-  ReplacingFile file(path);
-  if (!file.opened()) return file.openResult();
-  file.stream().write(bytes.constData(), size);
-  return file.commit();
+  if (!isStandardOutput(path)) return replaceFileWith(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  const std::unique_ptr<OutputFile> out = openStandardOutput();
+  out->stream().write(bytes.constData(), static_cast<std::streamsize>(bytes.size()));
+  return out->close();
 }
 
 }  // namespace
@@ -136,18 +119,16 @@ int checkPictureWritable(const PictureRequest& request) { return checkOutput(req
 
 int writePicture(const Network& network, const PictureRequest& request, std::FILE* notes) {
   const OffscreenGui gui;
-  const ViewMapping view = viewFor(network, request);
-  const QImage image = drawNetworkImage(network, view, request.showFlags);
-  if (image.isNull()) return reportFailure(request.path, "not enough memory for the picture");
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) return reportFailure(request.path, "the picture could not be encoded");
-  const WriteResult written = writeFile(request.path, png);
+  const NetworkPicture picture = drawPicture(network, request.spec);
+  if (picture.image.isNull()) return reportFailure(request.path, "not enough memory for the picture");
+  const std::optional<QByteArray> png = encodePng(picture.image);
+  if (!png) return reportFailure(request.path, "the picture could not be encoded");
+  const WriteResult written = writeFile(request.path, *png);
   if (!written.ok) {
     std::fprintf(stderr, "vendrel: %s\n", written.describe().c_str());
     return kExitFileError;
   }
+  const ViewMapping& view = picture.view;
   std::fprintf(notes, "picture %s: %dx%d pixels, centre %g,%g, scale %g world units per pixel\n",
                isStandardOutput(request.path) ? "on standard output" : request.path.c_str(), view.width,
                view.height, view.centerX, view.centerY, view.scale);

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "cli/options.h"
-#include "display/draw_mode.h"
-#include "display/view_mapping.h"
+#include "display/picture_view.h"
 #include "engine/network.h"
 
 namespace vendrel::cli {
@@ -23,15 +22,9 @@ inline constexpr OptionUsage kPictureOptions[] = {
     {"--values", "", "on|off", "values of non-zero signals beside the dots (default on)"},
 };
 
-inline constexpr int kLargestPictureSide = 16384;
-
 struct PictureRequest {
   std::string path;
-  int width = 800;
-  int height = 600;
-  std::optional<PointF> center;  // default: middle of the network's extent
-  std::optional<double> scale;   // default: the network fits with a margin
-  int showFlags = DRAW_SIGNALS | DRAW_VALUES;
+  PictureSpec spec;
 };
 
 // The picture the options ask for: nullopt without --png, or with `error`

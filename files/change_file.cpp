@@ -41,10 +41,7 @@ bool applyExcise(TextSource& in, Network& network) {
   return true;
 }
 
-}  // namespace
-
-ReadResult applyChangeFile(const std::string& path, Network& network) {
-  TextSource in(path);
+ReadResult applyChanges(TextSource& in, Network& network) {
   std::string keyword;
   while (in.good()) {
     // Only the end of the file can fail a word, and that is a normal end.
@@ -58,6 +55,18 @@ ReadResult applyChangeFile(const std::string& path, Network& network) {
     if (!applied) break;
   }
   return in.result();
+}
+
+}  // namespace
+
+ReadResult applyChangeFile(const std::string& path, Network& network) {
+  TextSource in(path);
+  return applyChanges(in, network);
+}
+
+ReadResult applyChangeText(std::string_view text, const std::string& name, Network& network) {
+  TextSource in(text, name);
+  return applyChanges(in, network);
 }
 
 }  // namespace vendrel

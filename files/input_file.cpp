@@ -81,8 +81,8 @@ double scriptHeading(double angle) {
   return r < 0 ? r + kTwoPi : r;
 }
 
-ReadResult readInputFile(const std::string& path, Network& network) {
-  TextSource in(path);
+namespace {
+ReadResult readScript(TextSource& in, Network& network) {
   NameTable names;
   std::string name;  // reused, so that names cost no allocation of their own
   std::string_view keyword;
@@ -92,6 +92,17 @@ ReadResult readInputFile(const std::string& path, Network& network) {
     if (!readStatement(keyword, in, network, names, name)) break;
   }
   return in.result();
+}
+}  // namespace
+
+ReadResult readInputFile(const std::string& path, Network& network) {
+  TextSource in(path);
+  return readScript(in, network);
+}
+
+ReadResult readInputText(std::string_view text, const std::string& name, Network& network) {
+  TextSource in(text, name);
+  return readScript(in, network);
 }
 
 }  // namespace vendrel

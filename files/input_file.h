@@ -4,6 +4,7 @@
 // read; whatever was built before it stays in the network.
 
 #include <string>
+#include <string_view>
 
 #include "engine/network.h"
 #include "files/read_result.h"
@@ -13,6 +14,9 @@ namespace vendrel {
 // Adds the script's nodes to `network` (never clears it). The result says
 // where reading stopped, for callers that want to tell the user.
 ReadResult readInputFile(const std::string& path, Network& network);
+// The same for a script held in memory; `name` stands for the file in the
+// result.
+ReadResult readInputText(std::string_view text, const std::string& name, Network& network);
 
 // The heading a "node" statement gives for the angle written: the
 // non-negative remainder of whole turns, so that a heading within one turn

@@ -149,4 +149,11 @@ WriteResult ReplacingFile::failure(int error) const {
   return r;
 }
 
+WriteResult replaceFileWith(const std::string& path, std::string_view bytes) {
+  ReplacingFile file(path);
+  if (!file.opened()) return file.openResult();
+  file.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file.commit();
+}
+
 }  // namespace vendrel

@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "files/output_file.h"
 #include "files/output_target.h"
@@ -68,5 +69,8 @@ class ReplacingFile {
   WriteResult openResult_;
   bool committed_ = false;
 };
+
+// Writes `bytes` as the whole new contents of `path` through a ReplacingFile.
+WriteResult replaceFileWith(const std::string& path, std::string_view bytes);
 
 }  // namespace vendrel

@@ -97,11 +97,25 @@ TextSource::TextSource(const std::string& path, std::size_t pieceBytes)
   fillBuffer();
 }
 
+TextSource::TextSource(std::string_view text, std::string name, std::size_t pieceBytes)
+    : fromText_(true),
+      text_(text),
+      pieceBytes_(std::max<std::size_t>(pieceBytes, 1)),
+      lookahead_(std::min(pieceBytes_ / 2, kLookahead)) {
+  result_.path = std::move(name);
+  buffer_.resize(std::min(pieceBytes_, std::max(text.size() + 1, kSmallestPiece)));
+  fillBuffer();
+}
+
 TextSource::~TextSource() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 void TextSource::fillBuffer() {
+  if (fromText_) {
+    fillFromText();
+    return;
+  }
   while (end_ < buffer_.size() && !endOfFile_) {
     const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n < 0 && errno == EINTR) continue;
@@ -112,6 +126,15 @@ void TextSource::fillBuffer() {
     if (n == 0) endOfFile_ = true;
     end_ += static_cast<std::size_t>(n);
   }
+}
+
+// As a file is read: the end is seen once a read finds room left over.
+void TextSource::fillFromText() {
+  const std::size_t n = std::min(buffer_.size() - end_, text_.size());
+  std::memcpy(buffer_.data() + end_, text_.data(), n);
+  end_ += n;
+  text_.remove_prefix(n);
+  if (text_.empty() && end_ < buffer_.size()) endOfFile_ = true;
 }
 
 bool TextSource::readOn() {

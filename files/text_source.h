@@ -32,6 +32,10 @@ class TextSource {
   // Opens the file; on failure opened() is false and result() says why.
   // `pieceBytes` is for tests, which read in tiny pieces to reach every seam.
   explicit TextSource(const std::string& path, std::size_t pieceBytes = kPieceBytes);
+  // Reads `text` as the contents of a file named `name` (in results and
+  // messages), in the same pieces and with the same results. `text` must
+  // outlive the source.
+  TextSource(std::string_view text, std::string name, std::size_t pieceBytes = kPieceBytes);
   ~TextSource();
   TextSource(const TextSource&) = delete;
   TextSource& operator=(const TextSource&) = delete;
@@ -85,6 +89,7 @@ class TextSource {
   // the rest of it, keeping its first kLongestWord; returns where they end.
   std::size_t dropRestOfWord();
   void fillBuffer();
+  void fillFromText();
   std::size_t tokenEnd(std::size_t pos) const;  // the first blank (or the end) from pos on
   std::size_t lineAt(std::size_t pos);
   // Ends the source at pos_ with `problem`.
@@ -94,6 +99,8 @@ class TextSource {
   void recordReadError(int error);
 
   int fd_ = -1;
+  bool fromText_ = false;
+  std::string_view text_;  // what is left to read, when reading a text rather than a file
   std::string buffer_;    // the piece, then room to read into
   std::size_t end_ = 0;   // bytes of the piece held in buffer_
   std::size_t pos_ = 0;   // where the next extraction starts

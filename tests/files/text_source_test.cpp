@@ -178,6 +178,11 @@ class TextSourceAgainstStream : public ::testing::Test {
     const std::string where = what + ", pieces of " + std::to_string(pieceBytes);
     ASSERT_EQ(got.items(), want.items()) << where;
     ASSERT_EQ(ours.result().line, reference.failedLine()) << where;
+    // A text held in memory reads as the file does, seams and all.
+    TextSource fromText(text, "file.txt", pieceBytes);
+    ASSERT_EQ(read(fromText).items(), want.items()) << where << ", from memory";
+    ASSERT_EQ(fromText.result().line, ours.result().line) << where << ", from memory";
+    ASSERT_EQ(fromText.result().problem, ours.result().problem) << where << ", from memory";
   }
 
   template <typename Read>
@@ -242,22 +247,28 @@ TEST(TextSource, ReadsWordsAndNumbersLongerThanAPieceAndCutsOnlyHugeWords) {
   const std::size_t longest = TextSource::kLongestWord;
   const std::string longName(longest + 10, 'n');
   const std::string longNumber = "1" + std::string(3000, '0') + "e-3000";
-  TextSource in(dir.write("long.txt", "a " + longName + "\n" + longNumber + " b\n" + std::string(2 * longest, '7')), 64);
-  std::string word;
-  double real = 0;
-  std::int32_t integer = 0;
-  EXPECT_TRUE(in.word(word, "a"));
-  EXPECT_EQ(word, "a");
-  EXPECT_TRUE(in.word(word, "a long word"));
-  EXPECT_EQ(word, longName.substr(0, longest)) << "cut to the longest word";
-  EXPECT_TRUE(in.real(real, "a long number"));
-  EXPECT_EQ(real, 1.0);
-  EXPECT_TRUE(in.word(word, "b"));
-  EXPECT_EQ(word, "b");
-  EXPECT_EQ(in.nextLine(), 3u);
-  EXPECT_FALSE(in.integer(integer, "a huge number"));
-  EXPECT_EQ(in.result().line, 3u);
-  EXPECT_EQ(in.result().problem, "expected a huge number, found a word of more than 1048576 characters");
+  const std::string text = "a " + longName + "\n" + longNumber + " b\n" + std::string(2 * longest, '7');
+  const std::string path = dir.write("long.txt", text);
+  TextSource fromFile(path, 64);
+  TextSource fromText(text, path, 64);
+  for (TextSource* in : {&fromFile, &fromText}) {
+    std::string word;
+    double real = 0;
+    std::int32_t integer = 0;
+    EXPECT_TRUE(in->word(word, "a"));
+    EXPECT_EQ(word, "a");
+    EXPECT_TRUE(in->word(word, "a long word"));
+    EXPECT_EQ(word, longName.substr(0, longest)) << "cut to the longest word";
+    EXPECT_TRUE(in->real(real, "a long number"));
+    EXPECT_EQ(real, 1.0);
+    EXPECT_TRUE(in->word(word, "b"));
+    EXPECT_EQ(word, "b");
+    EXPECT_EQ(in->nextLine(), 3u);
+    EXPECT_FALSE(in->integer(integer, "a huge number"));
+    EXPECT_EQ(in->result().line, 3u);
+    EXPECT_EQ(in->result().path, path);
+    EXPECT_EQ(in->result().problem, "expected a huge number, found a word of more than 1048576 characters");
+  }
 }
 
 }  // namespace
