@@ -1,11 +1,14 @@
 #include "python/node_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "engine/node_kind.h"
-#include "files/dump_file.h"
+#include "python/rows_by_address.h"
 
 namespace vendrel::python {
 
@@ -24,7 +27,8 @@ std::array<Keyword, kKindCount + 1> keywords() {
   return table;
 }
 
-void fillRow(const Node& node, std::int32_t id, const NodeNumbers& numbers, NodeRow& row) {
+// Everything but the partners' rows.
+void fillRow(const Node& node, std::int32_t id, NodeRow& row) {
   static const std::array<Keyword, kKindCount + 1> kKeywords = keywords();
   const bool known = node.kind >= 0 && node.kind < kKindCount;
   row.kind = node.kind;
@@ -38,14 +42,40 @@ void fillRow(const Node& node, std::int32_t id, const NodeNumbers& numbers, Node
   row.vy = node.vy;
   row.spin = node.spin;
   row.size = node.size;
-  for (std::size_t port = 0; port < 4; ++port) {
-    row.signal[port] = node.signal[port];
-    const Link& link = node.links[port];
-    const std::uint32_t partner = link.partner == nullptr ? 0 : numbers.find(link.partner);
-    row.link[port] = static_cast<std::int32_t>(partner) - 1;
-    row.linkPort[port] = partner == 0 ? std::int8_t{-1} : static_cast<std::int8_t>(link.partnerPort & 3);
-  }
   row.lastInput = node.lastInput;
+  for (std::size_t port = 0; port < 4; ++port) row.signal[port] = node.signal[port];
+}
+
+void fillLinks(const Node& node, RowsByAddress::Cursor& rowOf, NodeRow& row) {
+  for (std::size_t port = 0; port < 4; ++port) {
+    const Link& link = node.links[port];
+    const std::int32_t partner = link.partner == nullptr ? -1 : rowOf.find(link.partner);
+    row.link[port] = partner;
+    row.linkPort[port] = partner < 0 ? std::int8_t{-1} : static_cast<std::int8_t>(link.partnerPort & 3);
+  }
+}
+
+// Below this many nodes a table is filled on one thread: a second would
+// cost more to start than it saves.
+constexpr std::size_t kSharedFromNodes = 65536;
+
+// Runs part(first, last) over [0, count) split among up to two threads.
+template <typename Part>
+void splitRows(std::size_t count, const Part& part) {
+  if (count < kSharedFromNodes || std::thread::hardware_concurrency() < 2) {
+    part(0, count);
+    return;
+  }
+  const std::size_t half = count / 2;
+  std::thread other;
+  try {
+    other = std::thread([&] { part(half, count); });
+  } catch (const std::system_error&) {
+    part(0, count);  // no thread to be had: slower, the same
+    return;
+  }
+  part(0, half);
+  other.join();
 }
 
 }  // namespace
@@ -71,16 +101,32 @@ const std::vector<NodeField>& nodeFields() {
 }
 
 bool fillNodeRows(const Network& network, NodeRow* rows, std::size_t count) {
-  const NodeNumbers numbers = numberNodes(network);
-  std::size_t filled = 0;
+  // The nodes in walking order, so that the rows can be shared out.
+  std::vector<const Node*> order;
+  order.reserve(count);
+  RowsByAddress rowOf;
   for (const auto& cell : network.cells()) {
     for (const Node* node : cell->nodes) {
-      if (filled == count) return false;
-      fillRow(*node, static_cast<std::int32_t>(filled + 1), numbers, rows[filled]);
-      ++filled;
+      if (order.size() == count) return false;
+      order.push_back(node);
+      rowOf.prepare(node);
     }
   }
-  return filled == count;
+  if (order.size() != count) return false;
+  splitRows(count, [&](std::size_t first, std::size_t last) {
+    RowsByAddress::Cursor cursor(rowOf);
+    for (std::size_t row = first; row < last; ++row) {
+      fillRow(*order[row], static_cast<std::int32_t>(row + 1), rows[row]);
+      cursor.add(order[row], static_cast<std::int32_t>(row));
+    }
+  });
+  // A partner may come later in the walk: the links are filled once every
+  // row is known.
+  splitRows(count, [&](std::size_t first, std::size_t last) {
+    RowsByAddress::Cursor cursor(rowOf);
+    for (std::size_t row = first; row < last; ++row) fillLinks(*order[row], cursor, rows[row]);
+  });
+  return true;
 }
 
 }  // namespace vendrel::python

@@ -126,3 +126,21 @@ def test_every_field_against_the_tools_dump(tool, examples, tmp_path, name, iter
     assert set(a["keyword"]) <= {"store", "ins", "wire", "not", "thrust", "fuse", "rfuse", "lfuse", "toggle", "delta",
                                  "ndelta", "detect", "or", "runfuse", "lunfuse", "cross", "keypress", "pulse", "rslide",
                                  "lslide", "creator", "maj", "notnot", "push", "equal"}
+
+
+def test_a_table_large_enough_to_be_filled_on_two_threads(tool, tmp_path):
+    script = tmp_path / "lattice.inp"
+    script.write_text(vendrel.generate("lattice", 70000, 2))
+    out = tmp_path / "cli.dmp"
+    tool("run", script, "-n", 3, "--save", out)
+    net = vendrel.load(script)
+    net.run(3)
+    a = net.nodes()
+    records = dump_records(out)
+    assert len(a) == len(records) == 70000
+    assert a["id"].tolist() == list(range(1, 70001))
+    assert [int(r[0].split()[0]) for r in records] == a["kind"].tolist()
+    assert [r[0].split()[1] for r in records] == [spelled(x) for x in a["x"]]
+    assert [list(map(int, r[2].split())) for r in records] == a["signal"].tolist()
+    partners = [[int(r[5 + port].split()[1]) - 1 for port in range(4)] for r in records]
+    assert partners == a["link"].tolist()
