@@ -50,29 +50,40 @@ def arguments(argv):
     return parser.parse_args(argv)
 
 
-def connect(args):
-    """A client of the scheduler named, or of a cluster of this machine."""
-    from dask.distributed import Client, LocalCluster
+def start_cluster(args):
+    """A cluster of this machine's processors, or None for the scheduler named."""
+    from dask.distributed import LocalCluster
 
     if args.scheduler:
-        return Client(args.scheduler), f"the cluster at {args.scheduler}"
+        return None
     # No dashboard: it needs a free port and more packages, and a sweep needs
     # neither.
-    cluster = LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True, dashboard_address=None,
-                           silence_logs=logging.ERROR)
-    return Client(cluster), f"a local cluster of {len(cluster.workers)} workers"
+    return LocalCluster(n_workers=args.workers, threads_per_worker=1, processes=True, dashboard_address=None,
+                        silence_logs=logging.ERROR)
+
+
+def sweep(client, args):
+    """(seed, nodes, non-zero signals) for every seed, in order."""
+    seeds = list(args.seeds)
+    futures = client.map(simulate, [args.family] * len(seeds), [args.nodes] * len(seeds), seeds,
+                         [args.iterations] * len(seeds), pure=False)
+    return sorted(client.gather(futures))
 
 
 def main(argv=None):
+    from dask.distributed import Client
+
     args = arguments(argv)
-    client, where = connect(args)
-    with client:
-        seeds = list(args.seeds)
-        futures = client.map(simulate, [args.family] * len(seeds), [args.nodes] * len(seeds), seeds,
-                             [args.iterations] * len(seeds), pure=False)
-        results = sorted(client.gather(futures))
-        if not args.scheduler:
-            client.cluster.close()
+    cluster = start_cluster(args)
+    if cluster is None:
+        where = f"the cluster at {args.scheduler}"
+        with Client(args.scheduler) as client:
+            results = sweep(client, args)
+    else:
+        where = f"a local cluster of {len(cluster.workers)} workers"
+        # The client goes before its cluster.
+        with cluster, Client(cluster) as client:
+            results = sweep(client, args)
     print(f"{args.family}, {args.nodes} nodes asked, {args.iterations} iterations, on {where}")
     print(f"{'seed':>8} {'nodes':>10} {'non-zero signals':>18}")
     for seed, nodes, lit in results:

@@ -13,9 +13,9 @@ NetworkLost::NetworkLost()
 SharedNetwork::SharedNetwork() : network_(std::make_unique<Network>(32.0, 32.0)) {}
 
 SharedNetwork::Turn::Turn(SharedNetwork& owner) : owner_(&owner) {
-  owner.waiting_.fetch_add(1, std::memory_order_relaxed);
+  owner.asked_.fetch_add(1, std::memory_order_relaxed);
   lock_ = std::unique_lock(owner.mutex_);
-  owner.waiting_.fetch_sub(1, std::memory_order_relaxed);
+  ++owner.had_;
   if (owner.lost_) {
     lock_.unlock();
     owner.turnEnded_.notify_all();
@@ -34,10 +34,11 @@ bool SharedNetwork::claimRun() { return !running_.exchange(true); }
 
 void SharedNetwork::releaseRun() { running_.store(false); }
 
-// Waits, with the network let go, until every turn that asked meanwhile
-// has had it.
+// Waits, with the network let go, until every turn asked for so far has
+// been had.
 void SharedNetwork::letWaitersIn(std::unique_lock<std::mutex>& lock) {
-  turnEnded_.wait(lock, [this] { return waiting_.load(std::memory_order_relaxed) == 0; });
+  const std::uint64_t asked = asked_.load(std::memory_order_relaxed);
+  turnEnded_.wait(lock, [this, asked] { return had_ >= asked; });
 }
 
 std::uint64_t SharedNetwork::iterate(std::uint64_t count, unsigned threads, const std::function<bool()>& stop) {
@@ -47,7 +48,7 @@ std::uint64_t SharedNetwork::iterate(std::uint64_t count, unsigned threads, cons
   std::uint64_t done = 0;
   try {
     for (; done < count && !stop(); ++done) {
-      if (waiting_.load(std::memory_order_relaxed) != 0) letWaitersIn(lock);
+      if (asked_.load(std::memory_order_relaxed) != had_) letWaitersIn(lock);
       network_->iterate();
       ++iterations_;
     }

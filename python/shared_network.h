@@ -65,7 +65,11 @@ class SharedNetwork {
   bool lost_ = false;  // memory ran out within an iteration
   std::mutex mutex_;
   std::condition_variable turnEnded_;
-  std::atomic<int> waiting_{0};
+  // Turns asked for and turns had, ever: a run lets in the turns asked for
+  // when it stops to let them in, and then goes on, however many more are
+  // asked for meanwhile, so that readers in a loop cannot hold it up.
+  std::atomic<std::uint64_t> asked_{0};
+  std::uint64_t had_ = 0;  // under mutex_
   std::atomic<bool> running_{false};
 };
 

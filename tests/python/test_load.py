@@ -136,3 +136,9 @@ def test_every_function_and_class_says_what_it_does():
         assert thing.__doc__ and len(thing.__doc__) > 20, thing
     assert "Ctrl+C" in vendrel.Network.run.__doc__
     assert "link_port" in vendrel.Network.nodes.__doc__
+
+
+def test_a_network_is_not_pickled_by_accident(examples):
+    import pickle
+    with pytest.raises(TypeError):
+        pickle.dumps(vendrel.load(examples / "clock.inp"))

@@ -29,6 +29,7 @@ def run_sweep(*where):
                            "--seeds", f"{SEEDS[0]}-{SEEDS[-1]}", "--iterations", str(ITERATIONS)],
                           capture_output=True, text=True, timeout=300)
     assert done.returncode == 0, done.stderr
+    assert "Traceback" not in done.stderr and "ERROR" not in done.stderr, done.stderr
     rows = re.findall(r"^\s*(\d+)\s+(\d+)\s+(\d+)$", done.stdout, re.M)
     return done.stdout, [tuple(map(int, row)) for row in rows]
 
