@@ -64,41 +64,63 @@ class RunClaim {
   SharedNetwork& network_;
 };
 
-std::uint64_t run(const py::object& self, py::handle iterations, py::handle threads, py::handle callback,
-                  py::handle every) {
-  SharedNetwork& network = self.cast<SharedNetwork&>();
-  const std::uint64_t count = wholeNumber(iterations, "iterations", 0, kMostIterations);
-  const auto threadCount =
+struct RunRequest {
+  std::uint64_t iterations = 0;
+  unsigned threads = 1;
+  py::handle callback;  // None for none
+  std::uint64_t every = 1;
+
+  bool calling() const { return !callback.is_none(); }
+};
+
+RunRequest runRequest(py::handle iterations, py::handle threads, py::handle callback, py::handle every) {
+  RunRequest request;
+  request.iterations = wholeNumber(iterations, "iterations", 0, kMostIterations);
+  request.threads =
       threads.is_none() ? processorCount() : static_cast<unsigned>(wholeNumber(threads, "threads", 1, kMostThreads));
-  const bool calling = !callback.is_none();
-  if (calling && PyCallable_Check(callback.ptr()) == 0) {
+  request.callback = callback;
+  if (request.calling() && PyCallable_Check(callback.ptr()) == 0) {
     throw py::type_error("callback must be a function, called as callback(network), or None");
   }
-  const std::uint64_t step = wholeNumber(every, "every", 1, kMostIterations);
+  request.every = wholeNumber(every, "every", 1, kMostIterations);
+  return request;
+}
 
+// Runs up to `count` iterations with the interpreter free for other threads.
+std::uint64_t iterateFreely(SharedNetwork& network, std::uint64_t count, unsigned threads,
+                            const InterruptWatch& watch) {
+  py::gil_scoped_release released;
+  return network.iterate(count, threads, [&watch] { return watch.interrupted(); });
+}
+
+// Lets the interpreter act on a SIGINT that stopped the iterations:
+// KeyboardInterrupt, or the program's own handler, after which the run
+// goes on. False when there was none.
+bool actOnInterrupt(InterruptWatch& watch) {
+  if (!watch.interrupted()) return false;
+  if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  watch.rearm();
+  return true;
+}
+
+std::uint64_t run(const py::object& self, const py::object& iterations, const py::object& threads, const py::object& callback,
+                  const py::object& every) {
+  const RunRequest request = runRequest(iterations, threads, callback, every);
+  SharedNetwork& network = self.cast<SharedNetwork&>();
   const RunClaim claim(network);
   InterruptWatch watch(onMainThread());
   std::uint64_t done = 0;
   std::uint64_t sinceCall = 0;  // iterations since the callback was last called
-  while (done < count) {
-    const std::uint64_t chunk = calling ? std::min(step - sinceCall, count - done) : count - done;
-    std::uint64_t ran = 0;
-    {
-      py::gil_scoped_release released;
-      ran = network.iterate(chunk, threadCount, [&watch] { return watch.interrupted(); });
-    }
+  while (done < request.iterations) {
+    const std::uint64_t left = request.iterations - done;
+    const std::uint64_t ran = iterateFreely(
+        network, request.calling() ? std::min(request.every - sinceCall, left) : left, request.threads, watch);
     done += ran;
     sinceCall += ran;
-    if (watch.interrupted()) {
-      // The interpreter acts on the signal now: KeyboardInterrupt, or the
-      // program's own handler, after which the run goes on.
-      if (PyErr_CheckSignals() != 0) throw py::error_already_set();
-      watch.rearm();
-      continue;
-    }
-    if (calling && (sinceCall == step || done == count)) {
+    if (actOnInterrupt(watch)) continue;
+    if (request.calling() && (sinceCall == request.every || done == request.iterations)) {
       sinceCall = 0;
-      if (callback(self).ptr() == Py_False) break;
+      if (request.callback(self).ptr() == Py_False) break;
     }
   }
   return done;
@@ -143,27 +165,31 @@ py::object nodes(SharedNetwork& network) {
   return table;
 }
 
-const char* nodesDocument() {
-  static const std::string doc = [] {
+std::string describeNodes() {
   std::string doc =
       "The nodes as they stand, as a NumPy structured array: one row per node, in the order the program\n"
       "walks them (the order of a dump's records). A copy, taken between two iterations, so that it is\n"
       "consistent even while another thread runs the network.\n\nFields:\n";
   for (const NodeField& field : nodeFields()) {
-    doc += "    " + std::string(field.name) + std::string(12 - std::string(field.name).size(), ' ') + field.format +
-           std::string(10 - std::string(field.format).size(), ' ') + field.meaning + "\n";
+    const std::string name = field.name;
+    const std::string format = field.format;
+    doc += "    " + name + std::string(12 - name.size(), ' ') + format + std::string(10 - format.size(), ' ') +
+           field.meaning + "\n";
   }
-  doc +=
-      "\nThe signals are those the node shows now: a front set with setnum shows from the first iteration\n"
-      "on. Rows are linked both ways: if a['link'][i, p] == j and a['link_port'][i, p] == q, then\n"
-      "a['link'][j, q] == i.";
-  return doc;
-  }();
+  return doc +
+         "\nThe signals are those the node shows now: a front set with setnum shows from the first iteration\n"
+         "on. Rows are linked both ways: if a['link'][i, p] == j and a['link_port'][i, p] == q, then\n"
+         "a['link'][j, q] == i.";
+}
+
+// Kept for the life of the module, which keeps a pointer to it.
+const char* nodesDocument() {
+  static const std::string doc = describeNodes();
   return doc.c_str();
 }
 
-py::object picture(SharedNetwork& network, py::handle size, py::handle center, py::handle scale, py::handle showSignals,
-                   py::handle showValues) {
+py::object picture(SharedNetwork& network, const py::object& size, const py::object& center, const py::object& scale, const py::object& showSignals,
+                   const py::object& showValues) {
   const PictureSpec spec = pictureSpec(size, center, scale, showSignals, showValues);
   py::array_t<std::uint8_t> pixels({spec.height, spec.width, 3});
   std::uint8_t* out = pixels.mutable_data();
@@ -176,8 +202,8 @@ py::object picture(SharedNetwork& network, py::handle size, py::handle center, p
   return pixels;
 }
 
-void savePicture(SharedNetwork& network, py::handle path, py::handle size, py::handle center, py::handle scale,
-                 py::handle showSignals, py::handle showValues) {
+void savePicture(SharedNetwork& network, const py::object& path, const py::object& size, const py::object& center, const py::object& scale,
+                 const py::object& showSignals, const py::object& showValues) {
   const std::string name = pathArgument(path, "path");
   const PictureSpec spec = pictureSpec(size, center, scale, showSignals, showValues);
   WriteResult written;
@@ -207,7 +233,7 @@ std::vector<std::string> describe(const std::vector<ScriptFinding>& findings) {
   return lines;
 }
 
-void save(SharedNetwork& network, py::handle path) {
+void save(SharedNetwork& network, const py::object& path) {
   const std::string name = pathArgument(path, "path");
   if (fileTypeOf(name) == FileType::Input) {
     ScriptWriteResult result;
@@ -245,7 +271,7 @@ py::str script(SharedNetwork& network) {
   return py::str(text);
 }
 
-py::object fromScript(py::handle text, bool partial) {
+py::object fromScript(const py::object& text, bool partial) {
   const std::string script = textArgument(text, "the script");
   py::object network = py::cast(std::make_unique<SharedNetwork>());
   ReadResult result;
@@ -272,7 +298,7 @@ bool isChangeText(py::handle source) {
   return first == "rep" || first == "exc";
 }
 
-void applyChanges(const py::object& self, py::handle source, bool partial) {
+void applyChanges(const py::object& self, const py::object& source, bool partial) {
   SharedNetwork& network = self.cast<SharedNetwork&>();
   const bool fromText = isChangeText(source);
   const std::string content = fromText ? py::cast<std::string>(source) : pathArgument(source, "the change file");
@@ -384,7 +410,7 @@ partial=True that network is returned, with a ReadWarning.)";
 
 }  // namespace
 
-py::object loadNetwork(py::handle path, bool partial) {
+py::object loadNetwork(const py::object& path, bool partial) {
   const std::string name = pathArgument(path, "path");
   if (fileTypeOf(name) == FileType::Unknown) {
     throw py::value_error(std::string(py::str(fileText(name))) +

@@ -13,6 +13,6 @@ void addNetworkClass(py::module_& module);
 
 // vendrel.load(path, partial): a Network read from an input script or a
 // dump, by the name's ending.
-py::object loadNetwork(py::handle path, bool partial);
+py::object loadNetwork(const py::object& path, bool partial);
 
 }  // namespace vendrel::python

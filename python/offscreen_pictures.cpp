@@ -1,7 +1,11 @@
 #include "python/offscreen_pictures.h"
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include "display/qt/offscreen_gui.h"
 
@@ -9,11 +13,64 @@ namespace vendrel::python {
 
 namespace {
 
-// The process has one Qt application, whichever thread draws: it and the
-// drawing are kept to one picture at a time.
+// Qt's application object must be made, used and ended on one thread, and
+// the threads of a Python program come and go: so pictures are drawn on a
+// thread of their own, which makes the application on the first picture
+// and ends it when the interpreter ends. One picture at a time.
+class PictureThread {
+ public:
+  PictureThread() : thread_([this] { serve(); }) {}
+  ~PictureThread() {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  PictureThread(const PictureThread&) = delete;
+  PictureThread& operator=(const PictureThread&) = delete;
+
+  NetworkPicture draw(const Network& network, const PictureSpec& spec) {
+    std::unique_lock lock(mutex_);
+    network_ = &network;
+    spec_ = &spec;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return network_ == nullptr; });
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+    return std::move(*std::exchange(picture_, std::nullopt));
+  }
+
+ private:
+  void serve() {
+    const OffscreenGui gui;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return stopping_ || network_ != nullptr; });
+      if (stopping_) return;
+      try {
+        picture_ = drawPicture(*network_, *spec_);
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+      network_ = nullptr;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const Network* network_ = nullptr;  // the picture asked for, until it is drawn
+  const PictureSpec* spec_ = nullptr;
+  std::optional<NetworkPicture> picture_;
+  std::exception_ptr failure_;
+  bool stopping_ = false;
+  std::thread thread_;  // last: it starts once the rest is ready
+};
+
 struct Offscreen {
-  std::mutex mutex;
-  std::unique_ptr<OffscreenGui> gui;
+  std::mutex mutex;  // one caller at a time
+  std::unique_ptr<PictureThread> thread;
 };
 
 Offscreen& offscreen() {
@@ -26,15 +83,15 @@ Offscreen& offscreen() {
 NetworkPicture drawOffscreen(SharedNetwork& network, const PictureSpec& spec) {
   Offscreen& state = offscreen();
   const std::lock_guard lock(state.mutex);
-  if (!state.gui) state.gui = std::make_unique<OffscreenGui>();
+  if (!state.thread) state.thread = std::make_unique<PictureThread>();
   SharedNetwork::Turn turn = network.turn();
-  return drawPicture(turn.network(), spec);
+  return state.thread->draw(turn.network(), spec);
 }
 
 void endOffscreenPictures() {
   Offscreen& state = offscreen();
   const std::lock_guard lock(state.mutex);
-  state.gui.reset();
+  state.thread.reset();
 }
 
 void copyRgb(const QImage& image, std::uint8_t* out) {

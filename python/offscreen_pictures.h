@@ -1,7 +1,8 @@
 #pragma once
 // Pictures drawn in the interpreter's process, as `vendrel render` draws
-// them: with a Qt application of the same offscreen kind (made on the first
-// picture and kept until the interpreter ends), one picture at a time.
+// them: with a Qt application of the same offscreen kind, on a thread of
+// its own (made on the first picture and kept until the interpreter ends),
+// one picture at a time.
 
 #include <cstdint>
 
@@ -15,7 +16,8 @@ namespace vendrel::python {
 // ran out.
 NetworkPicture drawOffscreen(SharedNetwork& network, const PictureSpec& spec);
 
-// Ends the Qt application, if one was made (at the interpreter's exit).
+// Ends the Qt application and its thread, if they were made (at the
+// interpreter's exit).
 void endOffscreenPictures();
 
 // The pixels of `image` as rows of red, green and blue bytes, top row

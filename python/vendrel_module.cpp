@@ -20,7 +20,7 @@ namespace {
 // As `vendrel gen` takes them.
 constexpr std::uint64_t kMostGeneratedNodes = 100000000;
 
-py::str generate(const std::string& familyName, py::handle nodes, py::handle seed) {
+py::str generate(const std::string& familyName, const py::object& nodes, const py::object& seed) {
   const auto family = networkFamilyNamed(familyName);
   if (!family) throw py::value_error("unknown family '" + familyName + "' (lattice, crowd or mixed)");
   const std::uint64_t count = wholeNumber(nodes, "nodes", 0, kMostGeneratedNodes);

@@ -3,6 +3,8 @@ view asked for, and what a wrong view or file gives."""
 
 import os
 import re
+import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -98,3 +100,18 @@ def test_a_failed_save_leaves_the_old_file(examples, tmp_path):
     path.chmod(0o644)
     assert path.read_bytes() == b"old"
     assert os.listdir(tmp_path) == ["kept.png"]
+
+
+def test_pictures_drawn_from_threads_that_end_and_the_interpreter_ending(examples):
+    program = f"""
+import threading, vendrel
+net = vendrel.load({str(examples / "clock.inp")!r})
+first = []
+drawer = threading.Thread(target=lambda: first.append(net.picture(size=(50, 40))))
+drawer.start()
+drawer.join()
+assert (first[0] == net.picture(size=(50, 40))).all()
+print("drawn")
+"""
+    done = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True)
+    assert (done.returncode, done.stdout, done.stderr) == (0, "drawn\n", "")
