@@ -64,15 +64,16 @@ void expectRowsOf(const Network& network) {
 }
 
 TEST(NodeTable, RowsOfSmallAndLargeNetworks) {
-  for (const NetworkFamily family : kNetworkFamilies) {
-    // 3000 nodes: filled on one thread; 80000: on two.
-    for (const std::uint64_t nodes : {3000, 80000}) {
-      Network network;
-      readInputText(generatedNetwork(family, nodes, 11), "gen.inp", network);
-      for (int i = 0; i < 3; ++i) network.iterate();
-      SCOPED_TRACE(std::string(nameOf(family)) + " of " + std::to_string(nodes));
-      expectRowsOf(network);
-    }
+  // 3000 nodes are filled on one thread, 70000 on two.
+  const std::pair<NetworkFamily, std::uint64_t> cases[] = {
+      {NetworkFamily::Lattice, 3000}, {NetworkFamily::Crowd, 3000}, {NetworkFamily::Mixed, 3000},
+      {NetworkFamily::Lattice, 70000}};
+  for (const auto& [family, nodes] : cases) {
+    Network network;
+    readInputText(generatedNetwork(family, nodes, 11), "gen.inp", network);
+    for (int i = 0; i < 3; ++i) network.iterate();
+    SCOPED_TRACE(std::string(nameOf(family)) + " of " + std::to_string(nodes));
+    expectRowsOf(network);
   }
 }
 

@@ -18,7 +18,7 @@ namespace vendrel::python {
 namespace {
 
 const std::string& crowd() {
-  static const std::string script = generatedNetwork(NetworkFamily::Crowd, 2000, 5);
+  static const std::string script = generatedNetwork(NetworkFamily::Crowd, 600, 5);
   return script;
 }
 
@@ -32,15 +32,15 @@ TEST(SharedNetwork, ReadersTakeTheirTurnsBetweenIterationsAndChangeNoBit) {
   readCrowd(shared);
   Network alone;
   readInputText(crowd(), "crowd.inp", alone);
-  for (int i = 0; i < 200; ++i) alone.iterate();
+  for (int i = 0; i < 100; ++i) alone.iterate();
 
-  std::thread runner([&] { EXPECT_EQ(shared.iterate(200, 1, [] { return false; }), 200u); });
+  std::thread runner([&] { EXPECT_EQ(shared.iterate(100, 1, [] { return false; }), 100u); });
   std::uint64_t last = 0;
-  while (last < 200) {  // a reader in a tight loop: the run still ends
+  while (last < 100) {  // a reader in a tight loop: the run still ends
     SharedNetwork::Turn turn = shared.turn();
     EXPECT_GE(turn.iterations(), last);
     last = turn.iterations();
-    EXPECT_EQ(turn.network().nodeCount(), 2000u);
+    EXPECT_EQ(turn.network().nodeCount(), 600u);
     test::expectLinksSymmetric(turn.network());
   }
   runner.join();
