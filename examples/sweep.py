@@ -5,9 +5,9 @@ Every seed gives a network (`vendrel gen`); each runs for a number of
 iterations on a worker of its own, and the table says how many nodes and
 non-zero signals each ends with.
 
-    python3 examples/sweep.py                        # a cluster of this machine's processors
-    python3 examples/sweep.py tcp://10.0.0.5:8786    # the cluster of that scheduler, unchanged
-    python3 examples/sweep.py --family mixed --nodes 5000 --seeds 1-20 --iterations 300
+    examples/sweep.py                        # a cluster of this machine's processors
+    examples/sweep.py tcp://10.0.0.5:8786    # the cluster of that scheduler, unchanged
+    examples/sweep.py --family mixed --nodes 5000 --seeds 1-20 --iterations 300
 
 Every worker needs the vendrel module, as the README's "From Python" says.
 """
