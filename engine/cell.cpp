@@ -6,6 +6,7 @@
 
 #include "engine/network.h"
 #include "engine/node.h"
+#include "engine/pass_context.h"
 
 namespace vendrel {
 
@@ -104,20 +105,22 @@ bool beyondNextCell(double v, double origin, double width) {
 }
 }  // namespace
 
-std::size_t Cell::rehome(Network& network) {
+MoveTally Cell::rehome(Network& network) {
+  PassContext pass;
+  pass.iteration = network.iteration;
+  pass.forgetMarks = true;
   MoveTally tally;
-  rehome(network, tally, true);
-  return tally.strays;
+  rehome(network, pass, tally);
+  return tally;
 }
 
-void Cell::rehome(Network& network, MoveTally& tally, bool forget) {
+void Cell::rehome(Network& network, const PassContext& pass, MoveTally& tally) {
   // A node's move depends on that node alone, so moving them all before
   // handing any on gives the same result as one walk that does both.
-  if (moveNodes(network.iteration, network.cellWidth, network.cellHeight, tally, forget)) handOnLeavers(network);
+  if (moveNodes(pass, network.cellWidth, network.cellHeight, tally)) handOnLeavers(network);
 }
 
-bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight, MoveTally& tally,
-                     bool forget) {
+bool Cell::moveNodes(const PassContext& pass, double cellWidth, double cellHeight, MoveTally& tally) {
   bool leavers = false;
   const double left = originX(cellWidth);
   const double bottom = originY(cellHeight);
@@ -126,13 +129,13 @@ bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeigh
   for (Node* node : nodes) {
     bool shifted = false;
     bool turnedNow = false;
-    if (!node->move(iteration, shifted, turnedNow)) continue;
+    if (!node->move(pass.iteration, shifted, turnedNow)) continue;
     moved = moved || shifted;
     turned = turned || turnedNow;
     const int dx = Network::clampStep(key.cx, stepOut(node->x, left, cellWidth));
     const int dy = Network::clampStep(key.cy, stepOut(node->y, bottom, cellHeight));
-    node->refileTo = static_cast<std::int8_t>(3 * dx + dy + 4);
-    leavers = leavers || node->refileTo != 4;
+    node->scratch.refileTo = static_cast<std::int8_t>(3 * dx + dy + 4);
+    leavers = leavers || node->scratch.refileTo != 4;
     tally.strays += static_cast<std::size_t>(beyondNextCell(node->x, left, cellWidth) ||
                                        beyondNextCell(node->y, bottom, cellHeight));
   }
@@ -143,7 +146,7 @@ bool Cell::moveNodes(std::uint32_t iteration, double cellWidth, double cellHeigh
     ++tally.occupiedCells;
     tally.stillCells += moved || turned || leavers ? 0 : 1;
   }
-  if (!forget) return leavers;
+  if (!pass.forgetMarks) return leavers;
   if (moved || turned) forgetMarks(moved);
   return leavers;
 }
@@ -153,7 +156,7 @@ void Cell::handOnLeavers(Network& network) {
   // cell later in the walk is met again there and stays.
   int s = 0;
   while (s < nodeCount()) {
-    const int k = std::exchange(nodes[static_cast<std::size_t>(s)]->refileTo, std::int8_t{4});
+    const int k = std::exchange(nodes[static_cast<std::size_t>(s)]->scratch.refileTo, std::int8_t{4});
     if (k == 4) {
       ++s;
       continue;

@@ -22,6 +22,7 @@ namespace vendrel {
 struct ContactBlock;
 class Network;
 class Node;
+struct PassContext;
 
 struct CellKey {
   std::int32_t cx = 0;
@@ -59,7 +60,7 @@ class alignas(64) Cell {
   //   forward neighbours has moved (to the bit), come or gone since; the
   //   loop would give none again, so the force pass passes it over;
   // - as still for scans: the scanner marks it when it first scans in it,
-  //   clearing the nodes' old scan sources (Node::scanSource), and no node
+  //   clearing the nodes' old scan sources (NodeScratch::scanSource), and no node
   //   of its 3 by 3 block has moved or turned (to the bit), come or gone
   //   since; every search would take the same port again.
   // A mark counts only under the generation that set it, so a new
@@ -132,32 +133,34 @@ class alignas(64) Cell {
   enum class NodeLines { all, withoutLinks };
   void prefetchNodes(NodeLines lines = NodeLines::all) const;
 
-  // Moves every node once and hands leavers to the adjacent cell. Returns
-  // how many nodes end up beyond the bounds of the cell that holds them: a
-  // node is handed on one cell at a time, so one that moved farther than
-  // that (a stray) lies outside its new cell until later moves catch up.
-  std::size_t rehome(Network& network);
-  // The same, adding to `tally`; `forget` clears the marks that the moves
-  // make wrong (forgetMarks), which is needed while the network
-  // keeps marks.
-  void rehome(Network& network, MoveTally& tally, bool forget);
+  // Moves every node once and hands leavers to the adjacent cell, as the
+  // move pass does, clearing the marks that the moves make wrong
+  // (forgetMarks); returns what it counted. tally.strays counts the nodes
+  // that end up beyond the bounds of the cell that holds them: a node is
+  // handed on one cell at a time, so one that moved farther than that (a
+  // stray) lies outside its new cell until later moves catch up.
+  MoveTally rehome(Network& network);
+  // The same for the move pass under way, adding to `tally`.
+  void rehome(Network& network, const PassContext& pass, MoveTally& tally);
 
   // rehome() in its two halves, so that the nodes of many cells can be moved
   // at once. moveNodes moves the nodes, notes in each leaver where it goes
   // and adds to `tally` (it touches nothing outside this cell and its nodes
-  // but, with `forget`, the marks of its neighbours); it returns whether
-  // any node leaves. handOnLeavers then hands the leavers on; a cell
-  // without leavers needs no second half.
-  bool moveNodes(std::uint32_t iteration, double cellWidth, double cellHeight, MoveTally& tally, bool forget);
+  // but, when the pass forgets marks, the marks of its neighbours); it
+  // returns whether any node leaves. handOnLeavers then hands the leavers
+  // on; a cell without leavers needs no second half.
+  bool moveNodes(const PassContext& pass, double cellWidth, double cellHeight, MoveTally& tally);
   void handOnLeavers(Network& network);
 
   // Contacts of each node, in slot order, with the nodes after it in this
   // cell and every node of the four forward neighbours; then its link forces.
   void applyContacts();
-  // The same, with the caller's buffers; `dampLater` marks every node of
-  // the cell dampDue. Under a mark generation (not 0) the cell's contact
-  // mark is used and renewed.
-  void applyContacts(ContactBlock& block, bool dampLater = false, std::uint8_t generation = 0);
+  // The same, with the caller's buffers, for the force pass under way: with
+  // Damping::beforeStep every node of the cell is marked for the damping
+  // (NodeScratch::dampDue), and under a mark generation (not 0) the cell's
+  // contact mark is used and renewed.
+  void applyContacts(ContactBlock& block, const PassContext& pass);
+  void applyContacts(ContactBlock& block);
 
  private:
   // An offset in records that no two cells of one region are apart.

@@ -9,6 +9,7 @@
 #include "engine/motion.h"
 #include "engine/node.h"
 #include "engine/pair_loads.h"
+#include "engine/pass_context.h"
 
 namespace vendrel {
 
@@ -186,8 +187,12 @@ void Cell::applyContacts() {
   applyContacts(block);
 }
 
-void Cell::applyContacts(ContactBlock& block, bool dampLater, std::uint8_t generation) {
+void Cell::applyContacts(ContactBlock& block) { applyContacts(block, PassContext{}); }
+
+void Cell::applyContacts(ContactBlock& block, const PassContext& pass) {
   if (nodes.empty()) return;
+  const std::uint8_t generation = pass.markGeneration;
+  const std::uint8_t dampDue = pass.damping == Damping::beforeStep ? 1 : 0;
   // A cell known to give no contact gives none. Contacts change velocities
   // only: the gathered centres and sizes hold for the whole loop.
   const bool known = contactsKnownNone(generation);
@@ -208,7 +213,7 @@ void Cell::applyContacts(ContactBlock& block, bool dampLater, std::uint8_t gener
       none = false;
     }
     p.linkForces();
-    p.dampDue = dampLater ? 1 : 0;
+    p.scratch.dampDue = dampDue;
   }
   if (!known && generation != 0) noteContacts(generation, none);
 }

@@ -3,6 +3,7 @@
 #include "engine/cell.h"
 #include "engine/cell_walk.h"
 #include "engine/node.h"
+#include "engine/pass_context.h"
 #include "engine/worker_pool.h"
 
 namespace vendrel {
@@ -18,16 +19,15 @@ void appendSnugly(std::vector<T>& list, const T& value) {
 }
 }  // namespace
 
-void ContactPairs::apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater,
-                         std::uint8_t generation) {
-  if (blocks_.size() < pool.threads()) blocks_.resize(pool.threads());
+void ContactPairs::apply(const CellList& cells, const CellParts& parts, const PassContext& pass) {
+  WorkerPool& pool = *pass.pool;
   computedLists_.resize(parts.count());
   computed_.start(parts.count());
   nextToApply_.store(0);
   partsAhead_ = kPartsAheadPerThread * pool.threads();
   auto compute = [&](std::size_t part, unsigned thread) {
     PartPushes& lists = takeLists(part);
-    computePart(cells, parts, part, blocks_[thread], lists, dampLater ? 1 : 0, generation);
+    computePart(cells, parts, part, pass.scratch->contactBlocks[thread], lists, pass);
     computedLists_[part] = &lists;
     computed_.computed(part, [&](std::size_t next) {
       applyPart(cells, parts, next, *computedLists_[next]);
@@ -60,9 +60,10 @@ void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
   listsFreed_.notify_all();
 }
 
-void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
-                               std::size_t part, ContactBlock& block, PartPushes& out,
-                               std::uint8_t dampDue, std::uint8_t generation) {
+void ContactPairs::computePart(const CellList& cells, const CellParts& parts, std::size_t part,
+                               ContactBlock& block, PartPushes& out, const PassContext& pass) {
+  const std::uint8_t generation = pass.markGeneration;
+  const std::uint8_t dampDue = pass.damping == Damping::beforeStep ? 1 : 0;
   std::vector<Push>& contacts = out.contacts;
   contacts.clear();
   out.pulls.clear();
@@ -94,7 +95,7 @@ void ContactPairs::computePart(const CellList& cells, const CellParts& parts,
       }
       appendSnugly(out.runs, static_cast<std::uint32_t>(contacts.size() - runStart) << 4 | linked);
       p.linkTurns();
-      p.dampDue = dampDue;
+      p.scratch.dampDue = dampDue;
     }
     if (!known && generation != 0) cell.noteContacts(generation, contacts.size() == cellStart);
   }

@@ -30,17 +30,16 @@ namespace vendrel {
 
 class Cell;
 class Node;
-class WorkerPool;
+struct PassContext;
 
 class ContactPairs {
  public:
   // The contacts and link forces of every node of `cells`, split into
-  // `parts` just before. With `dampLater`, every node is marked for the
-  // damping that the logic pass then does (Node::dampDue). Under a mark
-  // generation (not 0) the cells' contact marks are used and renewed, as
-  // Cell::applyContacts does.
-  void apply(const CellList& cells, const CellParts& parts, WorkerPool& pool, bool dampLater = false,
-             std::uint8_t generation = 0);
+  // `parts` just before, on the threads of the pass (which has a pool), as
+  // Cell::applyContacts gives them: with Damping::beforeStep every node is
+  // marked for the damping that the logic pass then does, and under a mark
+  // generation (not 0) the cells' contact marks are used and renewed.
+  void apply(const CellList& cells, const CellParts& parts, const PassContext& pass);
 
  private:
   // A contact's push on `target` from the node whose run holds it, which
@@ -65,8 +64,8 @@ class ContactPairs {
     std::vector<std::uint32_t> runs;
   };
 
-  void computePart(const CellList& cells, const CellParts& parts, std::size_t part,
-                   ContactBlock& block, PartPushes& out, std::uint8_t dampDue, std::uint8_t generation);
+  void computePart(const CellList& cells, const CellParts& parts, std::size_t part, ContactBlock& block,
+                   PartPushes& out, const PassContext& pass);
   static void applyPart(const CellList& cells, const CellParts& parts, std::size_t part,
                         const PartPushes& in);
   // Lists for `part`, once it is near enough to the next part to apply.
@@ -81,8 +80,6 @@ class ContactPairs {
   // In a small network these few parts' lists are much of its memory.
   static constexpr std::size_t kPartsAheadPerThread = 2;
 
-  // One per thread.
-  std::vector<ContactBlock> blocks_;
   // Every list ever made, and those not in use, guarded by listsMutex_;
   // listsFreed_ tells when lists come back and the next part to apply moves.
   std::vector<std::unique_ptr<PartPushes>> lists_;

@@ -4,6 +4,7 @@
 #include "engine/cell.h"
 #include "engine/cell_walk.h"
 #include "engine/node.h"
+#include "engine/pass_context.h"
 #include "engine/worker_pool.h"
 
 namespace vendrel {
@@ -18,22 +19,20 @@ void resizeSnugly(std::vector<T>& v, std::size_t n) {
 }
 }  // namespace
 
-void InputPrescan::run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
-                       void* context, std::uint8_t markGeneration) {
+void InputPrescan::run(const std::vector<Cell*>& cells, const CellParts& parts, const PassContext& pass,
+                       StepPart step, void* context) {
   if (values_.size() < parts.count()) values_.resize(parts.count());
   resizeSnugly(ports_, parts.nodes());
-  if (scanners_.size() < pool.threads()) scanners_.resize(pool.threads());
   scanned_.start(parts.count());
   auto scan = [&](std::size_t part, unsigned thread) {
-    scanPart(cells, parts, part, thread, markGeneration);
+    scanPart(cells, parts, part, pass.scratch->scanners[thread], pass.markGeneration);
     scanned_.computed(part, [&](std::size_t next) { step(context, next); });
   };
-  pool.forEach(parts.count(), scan);
+  pass.pool->forEach(parts.count(), scan);
 }
 
 void InputPrescan::scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part,
-                            unsigned thread, std::uint8_t markGeneration) {
-  PortScanner& scanner = scanners_[thread];
+                            PortScanner& scanner, std::uint8_t markGeneration) {
   std::vector<std::int32_t>& values = values_[part].values;
   values.clear();
   std::size_t position = parts.firstPosition(part);

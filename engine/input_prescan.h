@@ -27,7 +27,7 @@
 namespace vendrel {
 
 class Cell;
-class WorkerPool;
+struct PassContext;
 
 class InputPrescan {
  public:
@@ -36,11 +36,12 @@ class InputPrescan {
 
   // Scans, for every node of `cells` in walking order, the ports that its
   // kind reads and that are unlinked at the time, sharing `parts` (which
-  // cover `cells`) among the pool's threads; and calls step(context, p)
-  // for every part p in order, each once its scans are done, on one thread
-  // at a time. Returns when all parts are stepped.
-  void run(const std::vector<Cell*>& cells, const CellParts& parts, WorkerPool& pool, StepPart step,
-           void* context, std::uint8_t markGeneration);
+  // cover `cells`) among the threads of the pass (which has a pool), each
+  // with its own scanner; and calls step(context, p) for every part p in
+  // order, each once its scans are done, on one thread at a time. Returns
+  // when all parts are stepped.
+  void run(const std::vector<Cell*>& cells, const CellParts& parts, const PassContext& pass, StepPart step,
+           void* context);
 
   // The scans of one part's nodes, node after node in walking order.
   class PartReader {
@@ -61,7 +62,7 @@ class InputPrescan {
   }
 
  private:
-  void scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part, unsigned thread,
+  void scanPart(const std::vector<Cell*>& cells, const CellParts& parts, std::size_t part, PortScanner& scanner,
                 std::uint8_t markGeneration);
 
   // The scanned ports of every node, and each part's values, packed. Each
@@ -72,7 +73,6 @@ class InputPrescan {
   };
   std::vector<PartValues> values_;
   std::vector<std::uint8_t> ports_;
-  std::vector<PortScanner> scanners_;  // one per thread
   // Which parts are scanned, and the stepping that follows them.
   InOrderParts scanned_;
 };

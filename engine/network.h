@@ -21,6 +21,7 @@
 #include "engine/input_prescan.h"
 #include "engine/node.h"
 #include "engine/node_store.h"
+#include "engine/pass_context.h"
 #include "engine/port_scanner.h"
 #include "engine/worker_pool.h"
 
@@ -119,17 +120,20 @@ class Network {
   void latchPass();
 
  private:
-  // forcePass(), leaving the damping to the logic pass on one thread
-  // (dampLater; several threads damp in a walk of their own).
-  void forcePass(bool dampLater);
+  // The settings and buffers of passes that run now (PassContext); the move
+  // pass's choice of the shortcuts for cells at rest comes first.
+  PassContext passContext(Damping damping);
+  void movePass(const PassContext& pass);
+  void forcePass(const PassContext& pass);
+  void logicPass(const PassContext& pass);
   // The pool for this iteration, or null to work on the calling thread alone.
   WorkerPool* workers();
-  void moveShared(WorkerPool& pool, MoveTally& tally, bool forget);
+  void moveShared(const PassContext& pass, MoveTally& tally);
   void splitCells();
   // The steps of one part of the logic pass (several threads).
-  void stepPart(std::size_t part);
+  void stepPart(const PassContext& pass, std::size_t part);
   // Steps one node of `cell` and notes it if its signals are to change.
-  void stepNode(Node& node, Cell& cell, ScannedPorts scanned);
+  void stepNode(Node& node, Cell& cell, PortScanner& scanner, ScannedPorts scanned);
   // Latches the nodes noted by the last logic pass.
   void latchChanged();
 
@@ -144,7 +148,7 @@ class Network {
   // latch need not walk every node.
   std::vector<Node*> changedSignals_;
   // Kept between passes for their buffers.
-  PortScanner scanner_;
+  PassScratch scratch_;
   // The marks of cells at rest: the generation in use (0: none) and the
   // last one handed out. What the last move pass saw also tells
   // nodesWithinTheirCells().
@@ -155,7 +159,6 @@ class Network {
   bool restShortcutsAllowed_ = true;
   MoveTally lastMoves_;
   int stillPasses_ = 0;  // move passes in a row that found the network at rest (up to 2)
-  ContactBlock contactBlock_;
   CellParts parts_;
   // Whether parts_ is the force pass's split of this iteration, which the
   // logic and latch passes share: nodes change cells only in the move pass

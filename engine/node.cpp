@@ -11,6 +11,7 @@
 namespace vendrel {
 
 static_assert(sizeof(Node) == 192 && offsetof(Node, signal) + sizeof(Node::signal) <= 64 &&
+                  offsetof(Node, vx) == 64 && offsetof(Node, scratch) + sizeof(NodeScratch) <= 128 &&
                   offsetof(Node, links) == 128,
               "the record's three cache lines (see node.h)");
 

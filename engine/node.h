@@ -50,6 +50,29 @@ inline constexpr double kPortDirection[4][4] = {
     {0, -1, 1, 0},
 };
 
+// What the passes note on a node for their own use while they run, apart
+// from the node's state: nothing here is saved, compared or read outside
+// the pass that wrote it (or, for the scan sources, the passes that follow
+// while the node's cell is at rest). Mutable in the node: the scanner keeps
+// its notes on nodes that it sees as const.
+struct NodeScratch {
+  // Where the node goes after its move, until its cell hands it on (the
+  // move pass): the index of the neighbouring cell in Cell::neighbour(), 4
+  // (its own cell) when it stays.
+  std::int8_t refileTo = 4;
+  // Set when the damping of this iteration's force pass is left to the
+  // logic pass (Damping::beforeStep): done before the node's step or before
+  // a kick from another step, whichever comes first.
+  std::uint8_t dampDue = 0;
+  // Where the logic pass's scans of this node's unlinked inputs last found
+  // their values (PortScanner): for port i, if bit i of scanKnown is set,
+  // scanSource[i] names the port of the block node that the search took, or
+  // none. The scanner trusts them only while the node's cell is still
+  // (Cell::scansStill).
+  std::uint8_t scanKnown = 0;
+  std::array<std::uint16_t, 4> scanSource{};
+};
+
 class alignas(64) Node {
  public:
   Node() = default;
@@ -78,22 +101,9 @@ class alignas(64) Node {
   std::int32_t lastInput = 0;
   std::int32_t moveStamp = 0;
   std::int32_t kind = 1;
-  // Where the node goes after its move, until its cell hands it on
-  // (Cell::moveNodes, then Cell::handOnLeavers): the index of the
-  // neighbouring cell in Cell::neighbour(), 4 (its own cell) when it stays.
-  std::int8_t refileTo = 4;
-  // Set when the damping of this iteration's force pass is left to the
-  // logic pass (Network::iterate): done before the node's step or before a
-  // kick from another step, whichever comes first.
-  std::uint8_t dampDue = 0;
-  // Where the logic pass's scans of this node's unlinked inputs last found
-  // their values (PortScanner): for port i, if bit i of scanKnown is set,
-  // scanSource[i] names the port of the block node that the search took, or
-  // none. Kept for the scanner alone, which trusts them only while the
-  // node's cell is still (Cell::scansStill); mutable, as the scanner sees
-  // the nodes it scans as const.
-  mutable std::uint8_t scanKnown = 0;
-  mutable std::array<std::uint16_t, 4> scanSource{};
+  // The passes' notes (NodeScratch), not the node's state; in the spare
+  // bytes of the second line.
+  mutable NodeScratch scratch;
 
   alignas(64) std::array<Link, 4> links{};
 
@@ -158,10 +168,10 @@ class alignas(64) Node {
 
   // Damps velocity and spin by 0.9 (force pass, after all impulses).
   void damp();
-  // damp() if dampDue is set, clearing it.
+  // damp() if scratch.dampDue is set, clearing it.
   void dampIfDue() {
-    if (dampDue != 0) {
-      dampDue = 0;
+    if (scratch.dampDue != 0) {
+      scratch.dampDue = 0;
       damp();
     }
   }

@@ -87,7 +87,7 @@ void PortScanner::startCell(Cell& cell, std::uint8_t generation) {
   blockReady_ = false;
   remember_ = generation != 0;
   if (!remember_ || cell.scansStill(generation)) return;
-  for (const Node* node : cell.nodes) node->scanKnown = 0;
+  for (const Node* node : cell.nodes) node->scratch.scanKnown = 0;
   cell.markScansStill(generation);
 }
 
@@ -198,10 +198,11 @@ std::int32_t PortScanner::scan(int port) {
   int taken = 0;
   if (!remember_) return search(port, place, taken);
   const unsigned bit = 1U << (port & 3);
-  std::uint16_t& source = node_->scanSource[static_cast<std::size_t>(port & 3)];
-  if ((node_->scanKnown & bit) != 0) return valueAt(source);
+  NodeScratch& notes = node_->scratch;
+  std::uint16_t& source = notes.scanSource[static_cast<std::size_t>(port & 3)];
+  if ((notes.scanKnown & bit) != 0) return valueAt(source);
   const std::int32_t value = search(port, place, taken);
-  if (encodeSource(place, taken, source)) node_->scanKnown = static_cast<std::uint8_t>(node_->scanKnown | bit);
+  if (encodeSource(place, taken, source)) notes.scanKnown = static_cast<std::uint8_t>(notes.scanKnown | bit);
   return value;
 }
 

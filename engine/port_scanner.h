@@ -31,7 +31,7 @@ class alignas(64) PortScanner {
   // first scan.
   void startCell(const Cell& cell);
   // The same for the logic pass. Under a mark generation (not 0), the scans
-  // keep where they found their values (Node::scanSource) and, while the
+  // keep where they found their values (NodeScratch::scanSource) and, while the
   // cell is still (Cell::scansStill), read the value there again without a
   // search; the cell is marked still, its nodes' old sources cleared, if it
   // was not.
@@ -56,7 +56,7 @@ class alignas(64) PortScanner {
   // The search of scan(), which also gives the block place and the port of
   // what it took (place UINT32_MAX for none).
   std::int32_t search(int port, std::uint32_t& place, int& takenPort);
-  // A source as Node::scanSource keeps it, and back.
+  // A source as NodeScratch::scanSource keeps it, and back.
   static constexpr std::uint16_t kNoSource = 0xFFFF;
   bool encodeSource(std::uint32_t place, int port, std::uint16_t& source) const;
   std::int32_t valueAt(std::uint16_t source) const;

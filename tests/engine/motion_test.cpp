@@ -162,8 +162,7 @@ TEST(RestMarks, AChangeClearsTheMarksOfTheCellsThatSeeIt) {
     Node& middle = *nodes[4];
     (turn ? middle.spin : middle.vx) = 0.5;
     net.iteration = 1;  // nodes made in iteration 0 count as moved in it
-    MoveTally tally;
-    net.cellAt(48, 48, false)->rehome(net, tally, true);
+    const MoveTally tally = net.cellAt(48, 48, false)->rehome(net);
     EXPECT_EQ(tally.stillCells, 0U);
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
