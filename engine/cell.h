@@ -55,7 +55,7 @@ class alignas(64) Cell {
 
   // Shortcuts for cells at rest. While the network keeps marks (a non-zero
   // mark generation, Network::iterate), a cell may be marked:
-  // - as known to give no contact: its contact loop (applyContacts) gave no
+  // - as known to give no contact: its contact loop (sweepForces) gave no
   //   impulse the last time it ran, and no node of the cell or of its
   //   forward neighbours has moved (to the bit), come or gone since; the
   //   loop would give none again, so the force pass passes it over;
@@ -133,33 +133,25 @@ class alignas(64) Cell {
   enum class NodeLines { all, withoutLinks };
   void prefetchNodes(NodeLines lines = NodeLines::all) const;
 
-  // Moves every node once and hands leavers to the adjacent cell, as the
-  // move pass does, clearing the marks that the moves make wrong
-  // (forgetMarks); returns what it counted. tally.strays counts the nodes
-  // that end up beyond the bounds of the cell that holds them: a node is
-  // handed on one cell at a time, so one that moved farther than that (a
-  // stray) lies outside its new cell until later moves catch up.
-  MoveTally rehome(Network& network);
-  // The same for the move pass under way, adding to `tally`.
-  void rehome(Network& network, const PassContext& pass, MoveTally& tally);
-
-  // rehome() in its two halves, so that the nodes of many cells can be moved
-  // at once. moveNodes moves the nodes, notes in each leaver where it goes
-  // and adds to `tally` (it touches nothing outside this cell and its nodes
-  // but, when the pass forgets marks, the marks of its neighbours); it
-  // returns whether any node leaves. handOnLeavers then hands the leavers
-  // on; a cell without leavers needs no second half.
+  // The move pass's rule for this cell (move_sweep.h), in two halves, so
+  // that the nodes of many cells can be moved at once. moveNodes moves the
+  // nodes, notes in each leaver where it goes (NodeScratch::refileTo) and
+  // adds to `tally`; it touches nothing outside this cell and its nodes but,
+  // when the pass forgets marks, the marks of its neighbours, and returns
+  // whether any node leaves. handOnLeavers then hands the leavers on; a cell
+  // without leavers needs no second half.
   bool moveNodes(const PassContext& pass, double cellWidth, double cellHeight, MoveTally& tally);
   void handOnLeavers(Network& network);
+  // Both halves at once for this cell alone, in the iteration under way,
+  // clearing the marks that the moves make wrong (forgetMarks); returns what
+  // it counted.
+  MoveTally rehome(Network& network);
 
-  // Contacts of each node, in slot order, with the nodes after it in this
-  // cell and every node of the four forward neighbours; then its link forces.
-  void applyContacts();
-  // The same, with the caller's buffers, for the force pass under way: with
-  // Damping::beforeStep every node of the cell is marked for the damping
-  // (NodeScratch::dampDue), and under a mark generation (not 0) the cell's
-  // contact mark is used and renewed.
-  void applyContacts(ContactBlock& block, const PassContext& pass);
+  // The force pass's rule for this cell alone (sweepForces, force_sweep.h):
+  // the contacts of each node, in slot order, with the nodes after it in
+  // this cell and every node of the four forward neighbours, then its link
+  // forces, given at once; with the caller's buffers, no marks of cells at
+  // rest, and the damping left to the caller.
   void applyContacts(ContactBlock& block);
 
  private:

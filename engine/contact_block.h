@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/motion.h"
+
 namespace vendrel {
 
 class Cell;
@@ -26,6 +28,9 @@ struct alignas(64) ContactBlock {
   // Indices of the pairs that may touch, with room for kKeptListPadding
   // more (eight_lanes.h).
   std::vector<std::uint32_t> near;
+  // The link ends of the cell's nodes, gathered as their springs pull, for
+  // the turning that follows (as long as the block).
+  std::vector<LinkEnd> linkEnds;
 };
 
 // Gathers the block of `cell`.

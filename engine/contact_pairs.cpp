@@ -2,6 +2,7 @@
 
 #include "engine/cell.h"
 #include "engine/cell_walk.h"
+#include "engine/force_sweep.h"
 #include "engine/node.h"
 #include "engine/pass_context.h"
 #include "engine/worker_pool.h"
@@ -19,6 +20,31 @@ void appendSnugly(std::vector<T>& list, const T& value) {
 }
 }  // namespace
 
+// The force pass's impulses of one part, recorded in walking order.
+class ContactPairs::Recorder {
+ public:
+  explicit Recorder(PartPushes& out) : out_(out) {
+    out.contacts.clear();
+    out.pulls.clear();
+    out.runs.clear();
+  }
+  void contact(Node& /*p*/, Node& q, Impulse push) { appendSnugly(out_.contacts, Push{&q, push}); }
+  void pull(Node& /*p*/, int port, Impulse pull) {
+    appendSnugly(out_.pulls, Impulse{-pull.x, -pull.y});
+    linked_ |= 1U << port;
+  }
+  void nodeDone() {
+    appendSnugly(out_.runs, static_cast<std::uint32_t>(out_.contacts.size() - runStart_) << 4 | linked_);
+    runStart_ = out_.contacts.size();
+    linked_ = 0;
+  }
+
+ private:
+  PartPushes& out_;
+  std::size_t runStart_ = 0;
+  std::uint32_t linked_ = 0;
+};
+
 void ContactPairs::apply(const CellList& cells, const CellParts& parts, const PassContext& pass) {
   WorkerPool& pool = *pass.pool;
   computedLists_.resize(parts.count());
@@ -27,7 +53,9 @@ void ContactPairs::apply(const CellList& cells, const CellParts& parts, const Pa
   partsAhead_ = kPartsAheadPerThread * pool.threads();
   auto compute = [&](std::size_t part, unsigned thread) {
     PartPushes& lists = takeLists(part);
-    computePart(cells, parts, part, pass.scratch->contactBlocks[thread], lists, pass);
+    Recorder recorder(lists);
+    sweepForces(cells, parts.firstCell(part), parts.endCell(part), pass.scratch->contactBlocks[thread], pass,
+                recorder);
     computedLists_[part] = &lists;
     computed_.computed(part, [&](std::size_t next) {
       applyPart(cells, parts, next, *computedLists_[next]);
@@ -58,47 +86,6 @@ void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
     nextToApply_.store(nextToApply);
   }
   listsFreed_.notify_all();
-}
-
-void ContactPairs::computePart(const CellList& cells, const CellParts& parts, std::size_t part,
-                               ContactBlock& block, PartPushes& out, const PassContext& pass) {
-  const std::uint8_t generation = pass.markGeneration;
-  const std::uint8_t dampDue = pass.damping == Damping::beforeStep ? 1 : 0;
-  std::vector<Push>& contacts = out.contacts;
-  contacts.clear();
-  out.pulls.clear();
-  out.runs.clear();
-  const std::size_t end = parts.endCell(part);
-  for (std::size_t i = parts.firstCell(part); i < end; ++i) {
-    prefetchLeadingNodes(cells, i, end);
-    Cell& cell = *cells[i];
-    if (cell.nodes.empty()) continue;
-    // As Cell::applyContacts: a cell known to give no contact gives none.
-    const bool known = cell.contactsKnownNone(generation);
-    if (!known) gatherContactBlock(cell, block);
-    const std::size_t cellStart = contacts.size();
-    for (std::size_t s = 0; s < cell.nodes.size(); ++s) {
-      Node& p = *cell.nodes[s];
-      const std::size_t count = known ? 0 : nearIndices(block, p, s + 1, block.near.data());
-      const std::size_t runStart = contacts.size();
-      for (std::size_t k = 0; k < count; ++k) {
-        Node* q = block.nodes[block.near[k]];
-        Impulse push;
-        if (contactPush(p, *q, push)) appendSnugly(contacts, Push{q, push});
-      }
-      std::uint32_t linked = 0;
-      for (int port = 0; port < 4; ++port) {
-        if (p.links[static_cast<std::size_t>(port)].partner == nullptr) continue;
-        const Impulse pull = linkPull(p, port);
-        appendSnugly(out.pulls, Impulse{-pull.x, -pull.y});
-        linked |= 1U << port;
-      }
-      appendSnugly(out.runs, static_cast<std::uint32_t>(contacts.size() - runStart) << 4 | linked);
-      p.linkTurns();
-      p.scratch.dampDue = dampDue;
-    }
-    if (!known && generation != 0) cell.noteContacts(generation, contacts.size() == cellStart);
-  }
 }
 
 void ContactPairs::applyPart(const CellList& cells, const CellParts& parts,

@@ -2,10 +2,10 @@
 // The force pass on several threads. Contacts and springs change velocities
 // only, and the turning of links changes each node's own spin only, so
 // positions, sizes and headings hold for the whole pass, and with them every
-// impulse. All threads compute, part by part, for every node, the pushes of
-// the contacts of its contact loop that really touch and of its link springs
-// (the same sweep as Cell::applyContacts, with the same arithmetic) and turn
-// it along its links. Meanwhile the pushes of the parts done so far are added
+// impulse. All threads sweep, part by part, the rule of the pass
+// (sweepForces, force_sweep.h), recording for every node the pushes of the
+// contacts that really touch and of its link springs, and turning it along
+// its links. Meanwhile the pushes of the parts done so far are added
 // to the velocities, by one thread at a time, part after part in order, so
 // that every velocity receives the same impulses in the same order as on one
 // thread. A part's pushes are kept only until they are added: their lists go
@@ -35,10 +35,9 @@ struct PassContext;
 class ContactPairs {
  public:
   // The contacts and link forces of every node of `cells`, split into
-  // `parts` just before, on the threads of the pass (which has a pool), as
-  // Cell::applyContacts gives them: with Damping::beforeStep every node is
-  // marked for the damping that the logic pass then does, and under a mark
-  // generation (not 0) the cells' contact marks are used and renewed.
+  // `parts` just before, on the threads of the pass (which has a pool): the
+  // same velocities and spins, marks and damping notes as sweepForces over
+  // every cell on one thread.
   void apply(const CellList& cells, const CellParts& parts, const PassContext& pass);
 
  private:
@@ -64,8 +63,8 @@ class ContactPairs {
     std::vector<std::uint32_t> runs;
   };
 
-  void computePart(const CellList& cells, const CellParts& parts, std::size_t part, ContactBlock& block,
-                   PartPushes& out, const PassContext& pass);
+  // Records a part's pushes (the Impulses of sweepForces).
+  class Recorder;
   static void applyPart(const CellList& cells, const CellParts& parts, std::size_t part,
                         const PartPushes& in);
   // Lists for `part`, once it is near enough to the next part to apply.

@@ -1,5 +1,11 @@
 #include "engine/network.h"
 
+#include <type_traits>
+
+#include "engine/cell_walk.h"
+#include "engine/force_sweep.h"
+#include "engine/move_sweep.h"
+
 namespace vendrel {
 
 void Network::iterate() {
@@ -40,16 +46,20 @@ void Network::logicPass() { logicPass(passContext(Damping::inForcePass)); }
 void Network::movePass(const PassContext& pass) {
   partsCurrent_ = false;
   MoveTally tally;
+  std::size_t shared = 0;
   if (pass.pool != nullptr) {
-    moveShared(pass, tally);
-  } else {
-    // Cells created while rehoming are appended and visited in this same
-    // pass; index, not iterators, because the list grows.
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-      if (i + 1 < cells_.size()) cells_[i + 1]->prefetchNodes(Cell::NodeLines::withoutLinks);
-      cells_[i]->rehome(*this, pass, tally);
-    }
+    // The last split serves while no cell has gone (cells go only in the
+    // sweep).
+    if (!partsCoverCells_) splitCells();
+    sharedMoves_.run(*this, parts_, pass, tally);
+    shared = parts_.cells();
   }
+  // The cells that no thread has moved, with their leavers handed on at
+  // once: every cell on one thread; on several, the cells made since the
+  // split (holding new nodes, or only moved ones once handing on makes
+  // them).
+  HandOnAtOnce handOn{*this};
+  sweepMoves(*this, shared, kToTheEnd, pass, tally, handOn);
   lastMoves_ = tally;
   if (iteration % 100 == 0) sweepCells();
 }
@@ -59,34 +69,6 @@ void Network::splitCells() {
   partsCoverCells_ = true;
 }
 
-void Network::moveShared(const PassContext& pass, MoveTally& tally) {
-  // A node's move depends on that node alone, so all threads move the nodes
-  // of their cells at once, noting the cells that some node leaves; then the
-  // leavers are handed on as the walk of rehome() would, cell by cell in
-  // order. The last split serves while no cell has gone (cells go only in
-  // the sweep): cells made since it (holding new nodes, or only moved ones
-  // once handing on makes them) are walked after it, on this thread, as
-  // rehome() walks them.
-  if (!partsCoverCells_) splitCells();
-  if (leavingCells_.size() < parts_.count()) leavingCells_.resize(parts_.count());
-  if (partMoves_.size() < parts_.count()) partMoves_.resize(parts_.count());
-  auto move = [&](std::size_t part, unsigned /*thread*/) {
-    std::vector<std::size_t>& leaving = leavingCells_[part];
-    leaving.clear();
-    MoveTally partTally;
-    walkCells(cells_, parts_.firstCell(part), parts_.endCell(part), [&](std::size_t i) {
-      if (cells_[i]->moveNodes(pass, cellWidth, cellHeight, partTally)) leaving.push_back(i);
-    });
-    partMoves_[part] = partTally;
-  };
-  pass.pool->forEach(parts_.count(), move);
-  for (std::size_t part = 0; part < parts_.count(); ++part) {
-    tally.add(partMoves_[part]);
-    for (const std::size_t i : leavingCells_[part]) cells_[i]->handOnLeavers(*this);
-  }
-  for (std::size_t i = parts_.cells(); i < cells_.size(); ++i) cells_[i]->rehome(*this, pass, tally);
-}
-
 void Network::forcePass(const PassContext& pass) {
   if (pass.pool != nullptr) {
     // Nodes stay in their cells until the logic pass ends: its steps and
@@ -94,20 +76,28 @@ void Network::forcePass(const PassContext& pass) {
     splitCells();
     partsCurrent_ = true;
     contactPairs_.apply(cells_, parts_, pass);
-    // Damping comes after every impulse of every cell.
-    if (pass.damping == Damping::inForcePass) forEachNode(*pass.pool, parts_, cells_, [](Node& node) { node.damp(); });
-    return;
+  } else {
+    ImpulsesAtOnce atOnce;
+    sweepForces(cells_, 0, cells_.size(), scratch_.contactBlocks[0], pass, atOnce);
   }
-  ContactBlock& block = scratch_.contactBlocks[0];
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    prefetchLeadingNodes(cells_, i, cells_.size());
-    cells_[i]->applyContacts(block, pass);
-  }
+  if (pass.damping != Damping::inForcePass) return;
   // Damping comes after every impulse of every cell.
-  if (pass.damping == Damping::inForcePass) forEachNodeIn(cells_, 0, cells_.size(), [](Node& node) { node.damp(); });
+  const auto damp = [](Node& node) { node.damp(); };
+  if (pass.pool != nullptr) {
+    forEachNode(*pass.pool, parts_, cells_, damp);
+  } else {
+    forEachNodeIn(cells_, 0, cells_.size(), damp);
+  }
 }
 
 namespace {
+// Steps that scan their unlinked inputs themselves as they read them, which
+// is the least work on one thread: a step may not read every input its kind
+// can read.
+struct ScanAtStep {
+  ScannedPorts next() { return {}; }
+};
+
 // What the logic pass's steps on several threads need of it.
 struct StepJob {
   Network* network;
@@ -117,7 +107,6 @@ struct StepJob {
 
 void Network::logicPass(const PassContext& pass) {
   changedSignals_.clear();
-  PortScanner& scanner = scratch_.stepScanner;
   if (pass.pool != nullptr) {
     // The unlinked inputs are scanned by all threads, and the steps follow,
     // in order, on one thread at a time. Probes may make cells as the steps
@@ -129,32 +118,37 @@ void Network::logicPass(const PassContext& pass) {
     StepJob job{this, &pass};
     auto step = [](void* context, std::size_t part) {
       const StepJob& j = *static_cast<StepJob*>(context);
-      j.network->stepPart(*j.pass, part);
+      Network& network = *j.network;
+      const CellParts& parts = network.parts_;
+      network.stepCells(network.partCells_, parts.firstCell(part), parts.endCell(part), *j.pass,
+                        network.prescan_.reader(parts, part));
     };
     prescan_.run(partCells_, parts_, pass, step, &job);
   } else {
-    // Probes may create cells as the pass runs (appended, empty), so index
-    // rather than iterate; cells themselves never move in memory.
-    for (std::size_t i = 0; i < cells_.size(); ++i) {
-      prefetchLeadingNodes(cells_, i, cells_.size());
-      Cell& cell = *cells_[i];
-      if (cell.nodes.empty()) continue;
-      scanner.startCell(cell, pass.markGeneration);
-      for (Node* node : cell.nodes) stepNode(*node, cell, scanner, ScannedPorts{});
-    }
+    // Cells that probes make as the pass runs are appended, and empty until
+    // placePending: the walk need not reach them.
+    stepCells(cells_, 0, cells_.size(), pass, ScanAtStep{});
   }
   placePending();
 }
 
-void Network::stepPart(const PassContext& pass, std::size_t part) {
-  // Slots do not change until placePending(), so the part's nodes come in
-  // the order of its scans.
+template <typename Cells, typename Scans>
+void Network::stepCells(const Cells& cells, std::size_t first, std::size_t end, const PassContext& pass,
+                        Scans scans) {
   PortScanner& scanner = pass.scratch->stepScanner;
-  InputPrescan::PartReader scans = prescan_.reader(parts_, part);
-  const std::size_t end = parts_.endCell(part);
-  for (std::size_t i = parts_.firstCell(part); i < end; ++i) {
-    prefetchOwnNodes(partCells_, i, end);
-    Cell& cell = *partCells_[i];
+  // Index rather than iterate: probes may add cells to the list as the
+  // steps run (cells themselves never move in memory). Slots do not change
+  // until placePending(), so nodes come in the order of the scans made
+  // ahead.
+  for (std::size_t i = first; i < end; ++i) {
+    // Scans at the step read the cell's 3 by 3 block; scans made ahead
+    // leave the steps little more than their own nodes to read.
+    if constexpr (std::is_same_v<Scans, ScanAtStep>) {
+      prefetchLeadingNodes(cells, i, end);
+    } else {
+      prefetchOwnNodes(cells, i, end);
+    }
+    Cell& cell = *cells[i];
     if (cell.nodes.empty()) continue;
     scanner.startCell(cell, pass.markGeneration);
     for (Node* node : cell.nodes) stepNode(*node, cell, scanner, scans.next());

@@ -23,20 +23,6 @@ namespace {
 // i * pi/2 for ports 0 to 3, the very products (each rounded once).
 constexpr double kQuarterTurns[4] = {0 * kHalfPi, 1 * kHalfPi, 2 * kHalfPi, 3 * kHalfPi};
 
-// The spring along a link pulls `a` toward the spot where it would sit flush
-// against port `j` of `q`.
-Impulse springPull(const Node& a, const Node& q, int j) {
-  const PortVector u = q.portDirection(j);
-  const double reach = q.size + a.size;
-  const Impulse f{kSpringFactor * ((q.x + reach * u.x) - a.x), kSpringFactor * ((q.y + reach * u.y) - a.y)};
-  if (std::isfinite(f.x) && std::isfinite(f.y)) return f;
-  // Only for enormous sizes or far-apart positions, where the target or the
-  // distance to it overflows: the same pull, scaled term by term so that no
-  // intermediate leaves the finite range.
-  return {kSpringFactor * q.x - kSpringFactor * a.x + kSpringFactor * q.size * u.x + kSpringFactor * a.size * u.x,
-          kSpringFactor * q.y - kSpringFactor * a.y + kSpringFactor * q.size * u.y + kSpringFactor * a.size * u.y};
-}
-
 // Heading at which port i of `a` would point at the centre of `q`.
 double headingFacingPartner(const Node& a, const Node& q, int i) {
   double x = bearingOf(a, q) - kQuarterTurns[i & 3];
@@ -52,9 +38,12 @@ double headingAgainstPort(const Node& q, int i, int j) {
 }
 }  // namespace
 
-Impulse linkPull(const Node& a, int i) {
-  const Link& link = a.links[static_cast<std::size_t>(i)];
-  return springPull(a, *link.partner, link.partnerPort & 3);
+Impulse farSpringPull(const Node& a, const Node& q, PortVector u) {
+  // Only for enormous sizes or far-apart positions, where the target or the
+  // distance to it overflows: the same pull, scaled term by term so that no
+  // intermediate leaves the finite range.
+  return {kSpringFactor * q.x - kSpringFactor * a.x + kSpringFactor * q.size * u.x + kSpringFactor * a.size * u.x,
+          kSpringFactor * q.y - kSpringFactor * a.y + kSpringFactor * q.size * u.y + kSpringFactor * a.size * u.y};
 }
 
 namespace {
@@ -83,10 +72,8 @@ void Node::linkForces() {
   }
 }
 
-void Node::linkTurns() {
-  for (int i = 0; i < 4; ++i) {
-    if (links[static_cast<std::size_t>(i)].partner != nullptr) turnAlongLink(*this, i);
-  }
+void turnAlongLinks(const LinkEnd* ends, std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) turnAlongLink(*ends[k].node, ends[k].port);
 }
 
 void Node::damp() {

@@ -7,6 +7,9 @@
 // Every formula is evaluated in the order it is written, so that two runs of
 // the same network give the same bits.
 
+#include <cmath>
+#include <cstddef>
+
 #include "engine/finite.h"
 #include "engine/node.h"
 
@@ -33,9 +36,26 @@ struct Impulse {
 // an impulse of 0.1 times the squared overlap along the line of centres.
 void contact(Node& a, Node& b);
 
+// The push on b where the formula of contactPush() cannot give one:
+// centres that coincide, or an impulse that overflows.
+Impulse unrepresentablePush(double dx, double dy, double r);
+
 // contact() in its two halves. The first reads only positions and sizes:
-// whether a and b touch, and if so the push on b.
-bool contactPush(const Node& a, const Node& b, Impulse& push);
+// whether a and b touch, and if so the push on b. (Inline: the force pass's
+// sweep meets every pair that may touch.)
+inline bool contactPush(const Node& a, const Node& b, Impulse& push) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double d = std::sqrt(dx * dx + dy * dy);
+  const double r = a.size + b.size;
+  // Written as "not closer" so that a distance or size that is not a number
+  // (a dump may hold "nan") makes no contact either.
+  if (!(d < r)) return false;
+  const double k = kContactStiffness * (r - d) * (r - d) / d;
+  push = {k * dx, k * dy};
+  if (!std::isfinite(push.x) || !std::isfinite(push.y)) push = unrepresentablePush(dx, dy, r);
+  return true;
+}
 
 // b receives `push` and a its opposite, a first.
 inline void applyPush(Node& a, Node& b, Impulse push) {
@@ -45,10 +65,37 @@ inline void applyPush(Node& a, Node& b, Impulse push) {
   b.vy = addFinite(b.vy, push.y);
 }
 
+// linkPull() where the target or the distance to it overflows.
+Impulse farSpringPull(const Node& a, const Node& q, PortVector u);
+
 // The pull of the spring of the link on port i of `a` (which must be linked)
-// on `a`; its partner receives the opposite. Reads only positions, sizes and
+// on `a`, toward the spot where it would sit flush against its partner's
+// port; the partner receives the opposite. Reads only positions, sizes and
 // headings. The same change as applyPush(a, partner, -pull): negation is
-// exact, and subtractFinite(v, -f) is addFinite(v, f).
-Impulse linkPull(const Node& a, int i);
+// exact, and subtractFinite(v, -f) is addFinite(v, f). (Inline: the force
+// pass's sweep pulls along every link.)
+inline Impulse linkPull(const Node& a, int i) {
+  const Link& link = a.links[static_cast<std::size_t>(i)];
+  const Node& q = *link.partner;
+  const PortVector u = q.portDirection(link.partnerPort & 3);
+  const double reach = q.size + a.size;
+  const Impulse f{kSpringFactor * ((q.x + reach * u.x) - a.x), kSpringFactor * ((q.y + reach * u.y) - a.y)};
+  if (std::isfinite(f.x) && std::isfinite(f.y)) return f;
+  return farSpringPull(a, q, u);
+}
+
+// One end of a link: a node and one of its linked ports.
+struct LinkEnd {
+  Node* node;
+  int port;
+};
+
+// The turning of each link end in turn, the half of Node::linkForces that is
+// not the springs: it changes the end's node's own spin alone and reads only
+// positions and headings. A node's spin changes nowhere else in the force
+// pass, so the turning can be done apart from the rest, for many link ends
+// at once, with the same result as long as each node's ends keep their port
+// order.
+void turnAlongLinks(const LinkEnd* ends, std::size_t count);
 
 }  // namespace vendrel

@@ -23,6 +23,7 @@
 #include "engine/node_store.h"
 #include "engine/pass_context.h"
 #include "engine/port_scanner.h"
+#include "engine/shared_moves.h"
 #include "engine/worker_pool.h"
 
 namespace vendrel {
@@ -60,7 +61,7 @@ class Network {
   // What lets a picture of part of the plane visit only the cells there.
   // Every node lies within the bounds of the cell that holds it (give or
   // take rounding at the edges), unless the last move pass left strays
-  // (Cell::rehome); and no node's size is larger in magnitude than
+  // (move_sweep.h); and no node's size is larger in magnitude than
   // largestSize() (infinity once a size was not a number).
   bool nodesWithinTheirCells() const { return lastMoves_.strays == 0; }
   double largestSize() const { return largestSize_; }
@@ -128,10 +129,12 @@ class Network {
   void logicPass(const PassContext& pass);
   // The pool for this iteration, or null to work on the calling thread alone.
   WorkerPool* workers();
-  void moveShared(const PassContext& pass, MoveTally& tally);
   void splitCells();
-  // The steps of one part of the logic pass (several threads).
-  void stepPart(const PassContext& pass, std::size_t part);
+  // The logic pass's steps over the cells [first, end) of `cells`, reading
+  // the inputs scanned ahead from `scans` (as many threads scan them) or
+  // scanning them at the step (ScanAtStep, one thread).
+  template <typename Cells, typename Scans>
+  void stepCells(const Cells& cells, std::size_t first, std::size_t end, const PassContext& pass, Scans scans);
   // Steps one node of `cell` and notes it if its signals are to change.
   void stepNode(Node& node, Cell& cell, PortScanner& scanner, ScannedPorts scanned);
   // Latches the nodes noted by the last logic pass.
@@ -168,8 +171,7 @@ class Network {
   // Whether every cell that parts_ covers is still there, in its place: the
   // move pass shares any split until the sweep drops cells.
   bool partsCoverCells_ = false;
-  std::vector<std::vector<std::size_t>> leavingCells_;  // per part, for moveShared
-  std::vector<MoveTally> partMoves_;                    // per part, for moveShared
+  SharedMoves sharedMoves_;
   // See largestSize().
   double largestSize_ = 0;
   void noteSize(double size);

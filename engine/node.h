@@ -158,13 +158,9 @@ class alignas(64) Node {
   // scanned ahead) where that holds them.
   void step(Network& network, Cell& cell, PortScanner& scanner, ScannedPorts scanned);
 
-  // Spring and turning impulses of every linked port (force pass).
+  // Spring and turning impulses of every linked port (force pass), port by
+  // port: the springs are linkPull(), the turns turnAlongLinks().
   void linkForces();
-  // The turning half alone (the springs are linkPull()): it changes this
-  // node's spin alone and reads only positions and headings. A node's spin
-  // changes nowhere else in the force pass, so the turning can be done apart
-  // from (and alongside) the rest with the same result.
-  void linkTurns();
 
   // Damps velocity and spin by 0.9 (force pass, after all impulses).
   void damp();
