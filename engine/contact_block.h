@@ -19,17 +19,18 @@ class Node;
 // On cache lines of its own: each thread of the force pass has a block.
 struct alignas(64) ContactBlock {
   // The arrays only grow, so that refilling them never clears them first;
-  // the block is their first `count` entries.
+  // the block is their first `count` entries, and the centres and sizes
+  // have room for lanes::kPadding more (lanes.h).
   std::size_t count = 0;
   std::vector<double> x;
   std::vector<double> y;
   std::vector<double> size;
   std::vector<Node*> nodes;
-  // Indices of the pairs that may touch, with room for kKeptListPadding
-  // more (eight_lanes.h).
+  // Indices of the pairs that may touch, with room for lanes::kPadding
+  // more.
   std::vector<std::uint32_t> near;
   // The link ends of the cell's nodes, gathered as their springs pull, for
-  // the turning that follows (as long as the block).
+  // the turning that follows (room for four a node).
   std::vector<LinkEnd> linkEnds;
 };
 
@@ -37,10 +38,10 @@ struct alignas(64) ContactBlock {
 void gatherContactBlock(const Cell& cell, ContactBlock& block);
 
 // Indices t in [first, end) of the block nodes that p may touch, in order,
-// into `out` (which has room for kKeptListPadding entries past the block);
-// returns how many. The squared distance and r are computed
-// exactly as contact() computes them, and only pairs that contact() would
-// leave alone are left out.
+// into `out` (which has room for lanes::kPadding entries past the block);
+// returns how many. The squared distance and r are computed exactly
+// as contact() computes them, and only pairs that contact() would leave
+// alone are left out.
 std::size_t nearIndices(const ContactBlock& block, const Node& p, std::size_t first, std::uint32_t* out);
 
 }  // namespace vendrel

@@ -5,9 +5,8 @@
 #include <cstdint>
 
 #include "engine/cell.h"
-#include "engine/eight_lanes.h"
+#include "engine/lanes.h"
 #include "engine/node.h"
-#include "engine/pair_loads.h"
 #include "engine/rounding_slack.h"
 
 namespace vendrel {
@@ -106,10 +105,11 @@ void PortScanner::gatherBlock() {
     count += block[k] == nullptr ? 0 : block[k]->nodes.size();
   }
   blockCount_ = count;
-  growTo(blockX_, count);
-  growTo(blockY_, count);
-  growTo(blockReach_, count);
-  growTo(blockNodes_, count);
+  // With room past the block for the candidates' filter (lanes.h).
+  growTo(blockX_, count + lanes::kPadding);
+  growTo(blockY_, count + lanes::kPadding);
+  growTo(blockReach_, count + lanes::kPadding);
+  growTo(blockNodes_, count + lanes::kPadding);
   std::size_t i = 0;
   for (std::size_t k = 0; k < block.size(); ++k) {
     blockFirst_[k] = static_cast<std::uint32_t>(i);
@@ -142,54 +142,22 @@ void PortScanner::chooseCandidates() {
   const double* ys = blockY_.data();
   const double* reach = blockReach_.data();
   const Node* const* nodes = blockNodes_.data();
-  growTo(candidates_, count + kKeptListPadding);
+  growTo(candidates_, count + lanes::kPadding);
   std::uint32_t* out = candidates_.data();
   std::size_t kept = 0;
-  std::size_t i = 0;
-#if defined(__AVX512F__) && defined(__AVX512VL__)
-  // Eight at a time, the last few under a mask, with the comparisons of the
-  // two-at-a-time loop below.
-  const __m512d vx = _mm512_set1_pd(nx);
-  const __m512d vy = _mm512_set1_pd(ny);
-  const __m512d vbound = _mm512_set1_pd(bound);
-  const __m512i self = _mm512_set1_epi64(static_cast<long long>(reinterpret_cast<std::uintptr_t>(&n)));
-  for (; i < count; i += 8) {
-    const __mmask8 valid = lanesLeft(count - i);
-    const __m512d limit = _mm512_add_pd(vbound, _mm512_maskz_loadu_pd(valid, reach + i));
-    const __m512d dx = _mm512_abs_pd(_mm512_sub_pd(vx, _mm512_maskz_loadu_pd(valid, xs + i)));
-    const __m512d dy = _mm512_abs_pd(_mm512_sub_pd(vy, _mm512_maskz_loadu_pd(valid, ys + i)));
-    const __m512i others = _mm512_maskz_loadu_epi64(valid, nodes + i);
-    const __mmask8 near = valid & _mm512_cmp_pd_mask(dx, limit, _CMP_NGT_UQ) &
-                          _mm512_cmp_pd_mask(dy, limit, _CMP_NGT_UQ) & _mm512_cmpneq_epi64_mask(others, self);
+  using namespace lanes;
+  const Doubles vx = splat(nx);
+  const Doubles vy = splat(ny);
+  const Doubles vbound = splat(bound);
+  for (std::size_t i = 0; i < count; i += kWidth) {
+    const Doubles limit = add(vbound, load(reach + i));
+    const Doubles dx = abs(sub(vx, load(xs + i)));
+    const Doubles dy = abs(sub(vy, load(ys + i)));
+    // Not "far" on either axis; a NaN distance keeps the candidate.
+    const Mask near = notGreater(dx, limit) & notGreater(dy, limit) & differ(nodes + i, &n);
     kept = appendKept(out, kept, near, i);
   }
-#elif defined(__SSE2__)
-  // Two at a time: "not greater" is true for NaN, as !(a > b) is.
-  const __m128d sign = _mm_set1_pd(-0.0);
-  const __m128d vx = _mm_set1_pd(nx);
-  const __m128d vy = _mm_set1_pd(ny);
-  const __m128d vbound = _mm_set1_pd(bound);
-  for (; i + 2 <= count; i += 2) {
-    const __m128d limit = _mm_add_pd(vbound, loadPair(reach + i));
-    const __m128d dx = _mm_andnot_pd(sign, _mm_sub_pd(vx, loadPair(xs + i)));
-    const __m128d dy = _mm_andnot_pd(sign, _mm_sub_pd(vy, loadPair(ys + i)));
-    const int mask = _mm_movemask_pd(_mm_and_pd(_mm_cmpngt_pd(dx, limit), _mm_cmpngt_pd(dy, limit)));
-    out[kept] = static_cast<std::uint32_t>(i);
-    kept += static_cast<unsigned>(mask & 1) & static_cast<unsigned>(nodes[i] != &n);
-    out[kept] = static_cast<std::uint32_t>(i + 1);
-    kept += static_cast<unsigned>(mask >> 1) & static_cast<unsigned>(nodes[i + 1] != &n);
-  }
-#endif
-  for (; i < count; ++i) {
-    const double limit = bound + reach[i];
-    // Not "far" on either axis; a NaN distance keeps the candidate.
-    const unsigned near = static_cast<unsigned>(!(std::fabs(nx - xs[i]) > limit)) &
-                          static_cast<unsigned>(!(std::fabs(ny - ys[i]) > limit)) &
-                          static_cast<unsigned>(nodes[i] != &n);
-    out[kept] = static_cast<std::uint32_t>(i);
-    kept += near;
-  }
-  candidateCount_ = kept;
+  candidateCount_ = keptBelow(out, kept, count);
   candidatesReady_ = true;
 }
 

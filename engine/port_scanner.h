@@ -68,7 +68,8 @@ class alignas(64) PortScanner {
 
   // The block in search order, as the filter sees it: centres and each
   // node's part of the bound on the centre distance (see port_scanner.cpp),
-  // in separate arrays so that the filter runs without branches.
+  // in separate arrays so that the filter runs without branches, with room
+  // for lanes::kPadding more entries (lanes.h).
   std::vector<double> blockX_;
   std::vector<double> blockY_;
   std::vector<double> blockReach_;
