@@ -47,14 +47,60 @@ constexpr SymbolStroke kPushSymbol[] = {line(-1, 0, 0, 0), line(0, -1, 0, 1), li
 constexpr SymbolStroke kEqualSymbol[] = {line(0, 0, 1, 0), line(0, -1, 0, 1), line(-0.4, -0.5, -0.4, 0.5),
                                          line(-0.4, 0, -1, 0)};
 
-// Indexed by kind code; `ins` shows the circle alone.
-constexpr std::array<std::span<const SymbolStroke>, kKindCount> kSymbols = {
-    kStoreSymbol,  {},             kWireSymbol,    kNotSymbol,     kThrustSymbol,   kFuseSymbol,
-    kRFuseSymbol,  kLFuseSymbol,   kToggleSymbol,  kDeltaSymbol,   kNDeltaSymbol,   kDetectSymbol,
-    kOrSymbol,     kRUnfuseSymbol, kLUnfuseSymbol, kCrossSymbol,   kKeypressSymbol, kPulseSymbol,
-    kRSlideSymbol, kLSlideSymbol,  kCreatorSymbol, kMajSymbol,     kNotNotSymbol,   kPushSymbol,
-    kEqualSymbol,
+struct KindSymbol {
+  std::int32_t code;
+  std::span<const SymbolStroke> strokes;
 };
+
+// Every kind's symbol; `ins` shows the circle alone.
+constexpr KindSymbol kKindSymbols[] = {
+    {kStore, kStoreSymbol},
+    {kIns, {}},
+    {kWire, kWireSymbol},
+    {kNot, kNotSymbol},
+    {kThrust, kThrustSymbol},
+    {kFuse, kFuseSymbol},
+    {kRFuse, kRFuseSymbol},
+    {kLFuse, kLFuseSymbol},
+    {kToggle, kToggleSymbol},
+    {kDelta, kDeltaSymbol},
+    {kNDelta, kNDeltaSymbol},
+    {kDetect, kDetectSymbol},
+    {kOr, kOrSymbol},
+    {kRUnfuse, kRUnfuseSymbol},
+    {kLUnfuse, kLUnfuseSymbol},
+    {kCross, kCrossSymbol},
+    {kKeypress, kKeypressSymbol},
+    {kPulse, kPulseSymbol},
+    {kRSlide, kRSlideSymbol},
+    {kLSlide, kLSlideSymbol},
+    {kCreator, kCreatorSymbol},
+    {kMaj, kMajSymbol},
+    {kNotNot, kNotNotSymbol},
+    {kPush, kPushSymbol},
+    {kEqual, kEqualSymbol},
+};
+
+// Whether every code from 0 to kKindCount - 1 has exactly one symbol.
+constexpr bool everyKindOnce() {
+  std::array<int, kKindCount> seen{};
+  for (const KindSymbol& symbol : kKindSymbols) {
+    if (symbol.code < 0 || symbol.code >= kKindCount) return false;
+    ++seen[static_cast<std::size_t>(symbol.code)];
+  }
+  for (const int count : seen) {
+    if (count != 1) return false;
+  }
+  return true;
+}
+static_assert(everyKindOnce(), "every kind has one symbol");
+
+// Indexed by kind code.
+constexpr std::array<std::span<const SymbolStroke>, kKindCount> kSymbols = [] {
+  std::array<std::span<const SymbolStroke>, kKindCount> byCode{};
+  for (const KindSymbol& symbol : kKindSymbols) byCode[static_cast<std::size_t>(symbol.code)] = symbol.strokes;
+  return byCode;
+}();
 }  // namespace
 
 std::span<const SymbolStroke> kindSymbol(std::int32_t kind) {

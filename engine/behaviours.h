@@ -2,7 +2,8 @@
 // The logic step of every node kind, one function per kind, grouped by family:
 // signal kinds (signal_kinds.cpp), pushing kinds (pushing_kinds.cpp), fusing
 // and unfusing kinds (fusing_kinds.cpp), detect and creator
-// (copying_kinds.cpp). Node::step picks one by the kind code (behaviours.cpp).
+// (copying_kinds.cpp). Node::step picks one by the kind code from the kind
+// table (kind_table.h), where each kind has its row.
 //
 // Port 2 (the back) is the main input, port 0 (the front) the main output and
 // the side that faces what a kind acts on; ports 1 and 3 are side inputs or
@@ -43,9 +44,8 @@ struct StepContext {
   }
 };
 
-// The ports whose inputs the step of `kind` may read, as bits (1 << port).
-// Scanning ahead for these is all the table is for: a port missing from it
-// is scanned at the step instead.
+// The ports whose inputs the step of `kind` may read, as bits (1 << port),
+// from the kind table: 0 for a code outside it.
 unsigned portsReadBy(std::int32_t kind);
 
 // Whether the step of `kind` writes its front at every step, so that a value
@@ -59,6 +59,7 @@ using StepFunction = void (*)(const StepContext&);
 namespace kinds {
 
 // Signal kinds.
+void ins(const StepContext& c);  // nothing: with setnum, a constant source
 void store(const StepContext& c);
 void wire(const StepContext& c);
 void invert(const StepContext& c);  // "not"

@@ -1,5 +1,6 @@
 #pragma once
-// The 25 node kinds, their fixed codes and their keywords.
+// The 25 node kinds, their fixed codes and their keywords (each kind's
+// keyword, step and inputs are its row of the kind table, kind_table.h).
 //
 // Codes are stored in dump and animation files and select the drawn symbol,
 // so they never change. A node's kind is kept as a plain int32 because a dump

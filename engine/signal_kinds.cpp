@@ -17,6 +17,8 @@ void writeMainAndSides(Node& n, std::int32_t v) {
 }
 }  // namespace
 
+void ins(const StepContext& /*c*/) {}
+
 void store(const StepContext& c) {
   std::int32_t& held = c.node.nextSignal[0];
   const std::int32_t load = c.in(2);
