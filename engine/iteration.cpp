@@ -1,5 +1,8 @@
 #include "engine/network.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <type_traits>
 
 #include "engine/cell_walk.h"
@@ -168,7 +171,7 @@ void Network::latchChanged() {
   for (Node* node : changedSignals_) node->latch();
   changedSignals_.clear();
   partsCurrent_ = false;
-  ++iteration;
+  endIteration();
 }
 
 void Network::latchPass() {
@@ -182,7 +185,18 @@ void Network::latchPass() {
   } else {
     forEachNodeIn(cells_, 0, cells_.size(), [](Node& node) { node.latch(); });
   }
+  endIteration();
+}
+
+void Network::endIteration() {
   ++iteration;
+#if defined(VENDREL_CHECK_ITERATIONS)
+  const std::string fault = check();
+  if (!fault.empty()) {
+    std::fprintf(stderr, "the network is broken after iteration %u: %s\n", iteration, fault.c_str());
+    std::abort();
+  }
+#endif
 }
 
 }  // namespace vendrel

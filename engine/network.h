@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/cell.h"
@@ -120,7 +121,21 @@ class Network {
   // logic pass changed, which is the same.
   void latchPass();
 
+  // What is wrong with the network's structure, or an empty string when
+  // nothing is (network_check.cpp): every cell holds nodes whose centres it
+  // owns, but for those that a move left outside and counted
+  // (nodesWithinTheirCells), and no node is in two cells or in none;
+  // neighbour links mirror each other and the index; the index mirrors the
+  // cell list; every link leads to a node of the network that links back
+  // through the same ports; no size exceeds largestSize(). Between
+  // iterations, a network whose every change went through the engine has
+  // none of these faults. A build with VENDREL_CHECK_ITERATIONS checks after
+  // every iteration and aborts on a fault.
+  std::string check() const;
+
  private:
+  // Ends an iteration: counts it and, in a checking build, checks it.
+  void endIteration();
   // The settings and buffers of passes that run now (PassContext); the move
   // pass's choice of the shortcuts for cells at rest comes first.
   PassContext passContext(Damping damping);

@@ -197,12 +197,19 @@ void requireScriptRoundTrip(const Network& network) {
   require(scriptText(twice, again) == second, "a script of what a script built is the same script");
 }
 
+void requireSound(const Network& network) {
+  const std::string fault = network.check();
+  require(fault.empty(), fault);
+}
+
 void runAndCheck(Network& network, int iterations) {
   requireLinksSymmetric(network);
+  requireSound(network);
   const bool finite = allFinite(network);
   for (int i = 0; i < iterations; ++i) {
     network.iterate();
     requireLinksSymmetric(network);
+    requireSound(network);
     if (finite) require(allFinite(network), "a network of finite numbers stays finite");
   }
   std::ostringstream frames;

@@ -39,8 +39,13 @@ void requireDumpRoundTrip(const Network& network);
 // for byte the first.
 void requireScriptRoundTrip(const Network& network);
 
-// Runs `iterations` iterations, checking the links after each and, when the
-// network started finite, that it stays so. Writes a frame at the end.
+// Aborts with the first fault of the network's structure (Network::check),
+// if it has one.
+void requireSound(const Network& network);
+
+// Runs `iterations` iterations, checking the links and the structure before
+// and after each and, when the network started finite, that it stays so.
+// Writes a frame at the end.
 void runAndCheck(Network& network, int iterations);
 
 }  // namespace vendrel::fuzz

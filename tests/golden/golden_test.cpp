@@ -6,7 +6,8 @@
 // this file (made with `vendrel gen -f F -n 150 -s 1 > F.inp` and
 // `vendrel run F.inp -n 1000 --save F-150.dmp`), so that a difference can be
 // read. Every network is run on one thread and on two (sharing the work
-// even where a network this small would not), with the same bits expected.
+// even where a network this small would not), with the same bits expected,
+// and its structure is checked after every iteration (Network::check).
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,12 @@ struct Outcome {
 
 constexpr unsigned kThreadCounts[] = {1, 2};
 
+// Reports any fault in the network's structure.
+void expectSound(const Network& network) {
+  const std::string fault = network.check();
+  EXPECT_EQ(fault, "") << "after iteration " << network.iteration;
+}
+
 Outcome runGenerated(NetworkFamily family, std::uint64_t nodes, std::uint64_t seed, unsigned threads) {
   Outcome run;
   run.script = generatedNetwork(family, nodes, seed);
@@ -50,7 +57,10 @@ Outcome runGenerated(NetworkFamily family, std::uint64_t nodes, std::uint64_t se
   const ReadResult read = readInputFile(dir.write("net.inp", run.script), network);
   EXPECT_TRUE(read.complete()) << read.describe();
   EXPECT_EQ(network.nodeCount(), nodes);
-  for (int i = 0; i < kIterations; ++i) network.iterate();
+  for (int i = 0; i < kIterations && !::testing::Test::HasFailure(); ++i) {
+    network.iterate();
+    expectSound(network);
+  }
   run.state = test::exactState(network);
   std::ostringstream dump;
   writeDump(network, dump);
@@ -119,12 +129,14 @@ TEST_P(Golden, IterationEqualsItsPassesOneByOne) {
     passes.setThreads(threads, 0);
     ASSERT_TRUE(readInputFile(path, whole).complete());
     ASSERT_TRUE(readInputFile(path, passes).complete());
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 300 && !::testing::Test::HasFailure(); ++i) {
       whole.iterate();
       passes.movePass();
       passes.forcePass();
       passes.logicPass();
       passes.latchPass();
+      expectSound(whole);
+      expectSound(passes);
     }
     EXPECT_TRUE(test::exactState(whole) == test::exactState(passes)) << threads << " threads";
   }
