@@ -5,11 +5,11 @@
 // and every node of the cell's four forward neighbours (contact(), each pair
 // of nodes in the same or adjacent cells once), then pulls along its linked
 // ports in port order (the springs of Node::linkForces); then every node of
-// the cell turns along its links (turnAlongLinks). Pushes and pulls change
-// velocities only, and turns each node's own spin only, from positions,
-// sizes and headings, which the pass does not change: so the turns can
-// follow the cell's pushes, and where a push goes does not change what the
-// next one is.
+// the cell turns along its links (turnAlongLinks, over the cell's link ends
+// gathered as the springs pull). Pushes and pulls change velocities only,
+// and turns each node's own spin only, from positions, sizes and headings,
+// which the pass does not change: so the turns can follow the cell's
+// pushes, and where a push goes does not change what the next one is.
 //
 // Where the impulses go is the caller's (Impulses):
 //   contact(p, q, push)  q receives push, p its opposite;

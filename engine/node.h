@@ -50,11 +50,11 @@ inline constexpr double kPortDirection[4][4] = {
     {0, -1, 1, 0},
 };
 
-// What the passes note on a node for their own use while they run, apart
-// from the node's state: nothing here is saved, compared or read outside
-// the pass that wrote it (or, for the scan sources, the passes that follow
-// while the node's cell is at rest). Mutable in the node: the scanner keeps
-// its notes on nodes that it sees as const.
+// What the passes note on a node for their own use, apart from the node's
+// state: nothing here is saved or compared, and each note serves only the
+// passes of the iteration that wrote it (the scan sources: the iterations
+// that follow while the node's cell is at rest). Mutable in the node: the
+// scanner keeps its notes on nodes that it sees as const.
 struct NodeScratch {
   // Where the node goes after its move, until its cell hands it on (the
   // move pass): the index of the neighbouring cell in Cell::neighbour(), 4
