@@ -1,9 +1,11 @@
-// Hammers run control, the pause bracket, saving and the animation switch
-// from the calling thread while the simulation thread runs, and checks inside
-// every bracket that nothing moves while it is held. The thread polls its
-// park without sleeping here, so that it leaves and re-enters the park as
-// often as possible and the moments just after a release by Go or Step are
-// met many times. Run it under ThreadSanitizer as well (see the README).
+// Hammers the run protocol (SimulationThread) from the calling thread while
+// its thread iterates a network as a document's does: run control, the pause
+// bracket, and saving and switching the animation output inside brackets,
+// checking inside every bracket that nothing moves while it is held. The
+// thread polls its park without sleeping here, so that it leaves and
+// re-enters the park as often as possible and the moments just after a
+// release by Go or Step are met many times. Run it under ThreadSanitizer as
+// well (see the README).
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,9 @@
 #include <sstream>
 #include <thread>
 
-#include "app/vendrelapp_doc.h"
+#include "app/simulation_thread.h"
+#include "files/animation_file.h"
+#include "files/dump_file.h"
 #include "tests/app/doc_test_helpers.h"
 #include "tests/support/temp_dir.h"
 
@@ -45,47 +49,67 @@ struct Tally {
   int moved = 0;  // brackets in which the network or the stream changed
 };
 
+// What the protocol's thread works on: a network, and the animation output
+// it writes frames into, touched by the calling thread only inside brackets.
+struct Simulated {
+  Network network;
+  std::unique_ptr<std::ostringstream> stream;
+  std::int32_t interval = 1;
+
+  void iterate() {
+    if (stream != nullptr) writeFrameIfDue(network, *stream, interval);
+    network.iterate();
+  }
+};
+
 class Hammer {
  public:
   explicit Hammer(const std::string& savePath) : savePath_(savePath) {
-    CVendrelappDoc::Options options;
+    SimulationThread::Options options;
     options.parkPoll = std::chrono::microseconds{0};
     options.leavingPark = [this] { linger(); };
-    doc_ = std::make_unique<CVendrelappDoc>(options);
-    CVendrelappDoc::PauseScope hold(*doc_);
-    addDriftingNodes(doc_->GetNetwork(), 6);
+    thread_ = std::make_unique<SimulationThread>(options);
+    addDriftingNodes(simulated_.network, 6);
+    EXPECT_TRUE(thread_->start([this] { simulated_.iterate(); }));
   }
   // The thread calls back into this object: end it first.
-  ~Hammer() { doc_.reset(); }
+  ~Hammer() { thread_.reset(); }
 
   void apply(Op op) {
     switch (op) {
       case Op::Go:
-        doc_->OnRunGo();
+        thread_->go();
         model_ = RunModel{false, std::nullopt, 0};
         break;
       case Op::Stop:
-        doc_->OnRunStop();
+        thread_->halt();
         model_ = RunModel{true, std::nullopt, 0};  // the iteration under way may still end
         break;
       case Op::Step:
-        doc_->OnRunStep();
+        thread_->step();
         if (model_.paused) ++model_.stepsSince;
         break;
       case Op::Bracket:
         heldBracket();
         break;
-      case Op::Save:
-        EXPECT_TRUE(doc_->OnSaveDocument(savePath_)) << doc_->LastWriteResult().describe();
+      case Op::Save: {
+        const SimulationThread::PauseScope hold(*thread_);
+        const WriteResult saved = writeDumpFile(simulated_.network, savePath_);
+        EXPECT_TRUE(saved.ok) << saved.describe();
         break;
+      }
       case Op::Animate:
         switchAnimation();
         break;
     }
   }
 
+  std::uint32_t iterationCount() {
+    const SimulationThread::PauseScope hold(*thread_);
+    return simulated_.network.iteration;
+  }
+
   const Tally& tally() const { return tally_; }
-  CVendrelappDoc& doc() { return *doc_; }
 
  private:
   // Runs on the simulation thread: stays a while, every other time, in the
@@ -96,13 +120,15 @@ class Hammer {
     for (int i = 0; i < 50; ++i) std::this_thread::yield();
   }
 
-  std::size_t streamSize() const { return stream_ != nullptr ? stream_->str().size() : 0; }
+  std::size_t streamSize() const {
+    return simulated_.stream != nullptr ? simulated_.stream->str().size() : 0;
+  }
 
   void heldBracket() {
-    const bool owns = doc_->BeginPause();
+    const bool owns = thread_->beginPause();
     EXPECT_EQ(owns, !model_.paused);
     (owns ? tally_.owned : tally_.notOwned)++;
-    const Network& net = doc_->GetNetwork();
+    const Network& net = simulated_.network;
     const std::uint64_t hash = networkHash(net);
     const std::size_t written = streamSize();
     for (int spin = 0; spin < 4; ++spin) {
@@ -113,7 +139,7 @@ class Hammer {
       }
     }
     checkSteps(net.iteration);
-    doc_->EndPause(owns);
+    thread_->endPause(owns);
   }
 
   // While paused, each Step is one iteration; Steps given before the thread
@@ -134,22 +160,18 @@ class Hammer {
     model_.stepsSince = 0;
   }
 
+  // As a document's animation switch: the old stream closed and the new one
+  // taken inside one bracket.
   void switchAnimation() {
-    const std::int32_t interval = 1 + static_cast<std::int32_t>(rng_() % 3);
-    if (rng_() % 2 == 0) {
-      auto out = std::make_unique<std::ostringstream>();
-      std::ostringstream* raw = out.get();
-      EXPECT_TRUE(doc_->SetAnimation(std::move(out), interval));
-      stream_ = raw;
-    } else {
-      EXPECT_FALSE(doc_->SetAnimation(nullptr, interval));
-      stream_ = nullptr;
-    }
+    const SimulationThread::PauseScope hold(*thread_);
+    simulated_.interval = 1 + static_cast<std::int32_t>(rng_() % 3);
+    simulated_.stream = rng_() % 2 == 0 ? std::make_unique<std::ostringstream>() : nullptr;
   }
 
   std::string savePath_;
-  std::unique_ptr<CVendrelappDoc> doc_;
-  std::ostringstream* stream_ = nullptr;  // owned by the document
+  Simulated simulated_;
+  // After what it works on, so that it ends first.
+  std::unique_ptr<SimulationThread> thread_;
   RunModel model_;
   Tally tally_;
   std::mt19937 rng_{20240611};
@@ -169,7 +191,7 @@ TEST(PauseBracketStress, NothingMovesWhileABracketIsHeld) {
   EXPECT_GT(t.owned, 1000);
   EXPECT_GT(t.notOwned, 1000);
   EXPECT_GT(t.stepsChecked, 500);
-  EXPECT_GT(test::iterationCount(hammer.doc()), 1000u);
+  EXPECT_GT(hammer.iterationCount(), 1000u);
 }
 
 }  // namespace
