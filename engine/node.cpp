@@ -14,6 +14,13 @@ static_assert(sizeof(Node) == 192 && offsetof(Node, signal) + sizeof(Node::signa
                   offsetof(Node, vx) == 64 && offsetof(Node, scratch) + sizeof(NodeScratch) <= 128 &&
                   offsetof(Node, links) == 128,
               "the record's three cache lines (see node.h)");
+// The passes' notes fill the last twelve bytes of the second line, which
+// the move, force and logic passes load anyway for vx, vy and spin.
+static_assert(offsetof(Node, scratch) == offsetof(Node, kind) + sizeof(Node::kind) &&
+                  offsetof(Node, scratch) == 116 && sizeof(NodeScratch) == 12 && alignof(NodeScratch) == 2 &&
+                  offsetof(NodeScratch, refileTo) == 0 && offsetof(NodeScratch, dampDue) == 1 &&
+                  offsetof(NodeScratch, scanKnown) == 2 && offsetof(NodeScratch, scanSource) == 4,
+              "the passes' notes in the spare bytes of the second line");
 
 namespace {
 // heading + spin. Where that overflows (two enormous values, as a dump may
