@@ -57,6 +57,7 @@ void DocumentCommands::OnFileSaveAs() {
   FileRequest request;
   request.mode = FileRequest::Mode::Save;
   request.title = "Save As";
+  request.defaultExtension = "dmp";
   request.initialPath = proposedName(doc_);
   request.filters = {{"All Files (*.*)", "*"}};
   if (const auto path = host_.dialogs().askForFile(request)) DoSave(*path);

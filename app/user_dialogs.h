@@ -1,10 +1,11 @@
 #pragma once
 // Everything the shell asks the user through a modal dialog of the system:
-// file names and messages. The desktop program answers with real dialogs;
-// tests answer from a script, so nothing ever waits for a person.
+// file names, questions and messages. The desktop program answers with real
+// dialogs; tests answer from a script, so nothing ever waits for a person.
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vendrel {
@@ -31,10 +32,23 @@ class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
 
-  // The chosen path, or nothing when the user cancels.
-  virtual std::optional<std::string> askForFile(const FileRequest& request) = 0;
+  // The chosen path, or nothing when the user cancels. A name chosen without
+  // an extension gets the request's default one, whatever dialog chose it:
+  // a dump saved as "net" would otherwise be a file that no Open accepts.
+  std::optional<std::string> askForFile(const FileRequest& request);
   // A message with an OK button.
   virtual void showMessage(const std::string& text) = 0;
+  // A question with Yes and No buttons; true for Yes.
+  virtual bool askYesNo(const std::string& question) = 0;
+
+ protected:
+  // The dialog itself: the path as chosen.
+  virtual std::optional<std::string> chooseFile(const FileRequest& request) = 0;
 };
+
+// `path` with "." and `extension` added when its file name has no extension
+// (no dot, or a dot only at its start); a name ending in a dot takes the
+// extension after that dot. Unchanged when `extension` is empty.
+std::string withDefaultExtension(const std::string& path, std::string_view extension);
 
 }  // namespace vendrel

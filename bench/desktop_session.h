@@ -21,10 +21,13 @@ namespace vendrel::bench {
 // Nobody answers: the tools never ask.
 class SilentDialogs final : public ShellDialogs {
  public:
-  std::optional<std::string> askForFile(const FileRequest&) override { return std::nullopt; }
   void showMessage(const std::string& text) override;
+  bool askYesNo(const std::string&) override { return false; }
   int runModal(QDialog&) override { return 0; }
   bool setUpPrinter(QPrinter&, QWidget*) override { return false; }
+
+ protected:
+  std::optional<std::string> chooseFile(const FileRequest&) override { return std::nullopt; }
 };
 
 // What both tools are told: which generated network, and how long to run.

@@ -80,11 +80,12 @@ CMainFrame::~CMainFrame() { m_timer.stop(); }
 void CMainFrame::createStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("statusbar"));
-  for (int pane = 0; pane < 3; ++pane) {
-    auto* label = new QLabel(bar);  // owned by the status bar once added
-    label->setObjectName(QStringLiteral("pane%1").arg(pane));
-    m_panes.push_back(label);
-  }
+  // Owned by the status bar once added. The message pane takes what room
+  // the others leave and cuts a long note rather than run under them.
+  m_messagePane = new ElidedLabel(bar);
+  m_panes.push_back(m_messagePane);
+  for (int pane = 1; pane < 3; ++pane) m_panes.push_back(new QLabel(bar));
+  for (int pane = 0; pane < 3; ++pane) m_panes[static_cast<std::size_t>(pane)]->setObjectName(QStringLiteral("pane%1").arg(pane));
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int quarter = screen != nullptr ? screen->geometry().width() / 4 : 200;
   m_panes[kPositionPane]->setMinimumWidth(quarter);
@@ -136,15 +137,42 @@ CommandRoute CMainFrame::route() {
 }
 
 void CMainFrame::SetPaneText(int pane, const QString& text) {
-  if (pane >= 0 && pane < static_cast<int>(m_panes.size())) m_panes[static_cast<std::size_t>(pane)]->setText(text);
+  if (pane == kMessagePane) {
+    m_noteShown = false;
+    m_messagePane->setFullText(text);
+  } else if (pane > 0 && pane < static_cast<int>(m_panes.size())) {
+    m_panes[static_cast<std::size_t>(pane)]->setText(text);
+  }
 }
 
 QString CMainFrame::paneText(int pane) const {
+  if (pane == kMessagePane) return m_messagePane->fullText();
   if (pane < 0 || pane >= static_cast<int>(m_panes.size())) return {};
   return m_panes[static_cast<std::size_t>(pane)]->text();
 }
 
+void CMainFrame::ShowNote(const QString& text) {
+  SetPaneText(kMessagePane, text);
+  m_noteShown = true;
+  m_noteWindow = activeChild();
+  m_noteHadWindow = !m_noteWindow.isNull();
+}
+
+void CMainFrame::dropStaleNote() {
+  if (!m_noteShown) return;
+  const CVendrelappView* active = activeView();
+  const CVendrelappDoc* now = active != nullptr ? active->GetDocument() : nullptr;
+  if (m_noteHadWindow) {
+    const CVendrelappDoc* noted = m_noteWindow ? m_noteWindow->view()->GetDocument() : nullptr;
+    if (noted != nullptr && noted == now) return;
+  } else if (now == nullptr) {
+    return;  // a note about no network stays until one is opened or activated
+  }
+  OnMenuHidden();
+}
+
 void CMainFrame::OnChildrenChanged() {
+  dropStaleNote();
   showMenuBar(childFrames().empty() ? IDR_MAINFRAME : IDR_VENDRELATYPE);
   updateCaption();
   UpdateToolBar();

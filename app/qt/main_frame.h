@@ -17,6 +17,7 @@
 
 #include "app/command_table.h"
 #include "app/qt/command_bars.h"
+#include "app/qt/elided_label.h"
 
 namespace vendrel {
 
@@ -45,7 +46,11 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   CommandUI commandState(int id) { return route().state(id); }
 
   void SetPaneText(int pane, const QString& text);
+  // The whole text of a pane (the message pane shows as much as fits).
   QString paneText(int pane) const;
+  // A note in the message pane about the active network (or about none);
+  // it goes when another network is opened or activated.
+  void ShowNote(const QString& text);
 
   // Shows the document menu while a document window is open, the other one
   // otherwise; and the title of the active document in the caption.
@@ -77,6 +82,8 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   void refreshWindowList(QMenu& menu);
   void updateIterationPane();
   void updateCaption();
+  // Clears the note once its network is no longer the active one.
+  void dropStaleNote();
   void arrangeIcons();
 
   void OnWindowNew();
@@ -86,6 +93,10 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   QMdiArea* m_mdiArea = nullptr;
   QToolBar* m_wndToolBar = nullptr;
   std::vector<QLabel*> m_panes;
+  ElidedLabel* m_messagePane = nullptr;  // m_panes[kMessagePane]
+  bool m_noteShown = false;
+  QPointer<CChildFrame> m_noteWindow;  // active when the note was shown
+  bool m_noteHadWindow = false;
   std::vector<QMenu*> m_mainMenus;
   std::vector<QMenu*> m_documentMenus;
   int m_menuResource = 0;

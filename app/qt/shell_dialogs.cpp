@@ -31,7 +31,7 @@ QString qtNameFilters(const std::vector<FileFilter>& filters) {
   return list.join(QStringLiteral(";;"));
 }
 
-std::optional<std::string> QtShellDialogs::askForFile(const FileRequest& request) {
+std::optional<std::string> QtShellDialogs::chooseFile(const FileRequest& request) {
   QFileDialog dialog(dialogParent(), qstr(request.title));
   dialog.setNameFilter(qtNameFilters(request.filters));
   dialog.setDefaultSuffix(qstr(request.defaultExtension));
@@ -56,6 +56,11 @@ std::optional<std::string> QtShellDialogs::askForFile(const FileRequest& request
 
 void QtShellDialogs::showMessage(const std::string& text) {
   QMessageBox::warning(dialogParent(), toQString(loadString(IDS_APP_TITLE)), qstr(text));
+}
+
+bool QtShellDialogs::askYesNo(const std::string& question) {
+  return QMessageBox::question(dialogParent(), toQString(loadString(IDS_APP_TITLE)), qstr(question),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 int QtShellDialogs::runModal(QDialog& dialog) { return dialog.exec(); }

@@ -29,10 +29,13 @@ QString qtNameFilters(const std::vector<FileFilter>& filters);
 
 class QtShellDialogs final : public ShellDialogs {
  public:
-  std::optional<std::string> askForFile(const FileRequest& request) override;
   void showMessage(const std::string& text) override;
+  bool askYesNo(const std::string& question) override;
   int runModal(QDialog& dialog) override;
   bool setUpPrinter(QPrinter& printer, QWidget* parent) override;
+
+ protected:
+  std::optional<std::string> chooseFile(const FileRequest& request) override;
 };
 
 }  // namespace vendrel

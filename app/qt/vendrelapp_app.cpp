@@ -31,7 +31,9 @@ CVendrelappApp::~CVendrelappApp() {
 bool CVendrelappApp::InitInstance(const QStringList& files) {
   for (const QString& file : files) {
     if (OpenDocumentFile(file.toStdString()) == nullptr) {
+      // Said on standard error too, but a desktop user sees only this.
       m_startProblem = m_template->lastProblem();
+      m_dialogs.showMessage("Could not open the file.\n" + m_startProblem);
       return false;
     }
   }
@@ -72,6 +74,8 @@ void CVendrelappApp::OnOpenRecentFile(std::size_t index) {
   if (OpenDocumentFile(path) == nullptr) {
     m_recentFiles.remove(index);
     saveRecentFiles();
+    m_dialogs.showMessage("Could not open the file.\n" + m_template->lastProblem() +
+                          "\nIt has been taken off the list of recent files.");
   }
 }
 
@@ -84,9 +88,7 @@ void CVendrelappApp::documentSaved(CVendrelappDoc& doc) {
 
 void CVendrelappApp::closeDocument(CVendrelappDoc& doc) { m_template->CloseDocument(doc); }
 
-void CVendrelappApp::showStatus(const std::string& text) {
-  m_pMainWnd->SetPaneText(CMainFrame::kMessagePane, toQString(text));
-}
+void CVendrelappApp::showStatus(const std::string& text) { m_pMainWnd->ShowNote(toQString(text)); }
 
 void CVendrelappApp::addRecentFile(const std::string& path) {
   m_recentFiles.add(path);

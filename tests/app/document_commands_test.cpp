@@ -25,7 +25,7 @@ using test::TempDir;
 
 class ScriptedHost : public DocumentHost, public UserDialogs {
  public:
-  std::deque<std::optional<std::string>> answers;  // for askForFile, in order
+  std::deque<std::optional<std::string>> answers;  // for the file dialogs, in order
   std::vector<FileRequest> requests;
   std::vector<std::string> messages;
   std::vector<std::string> statuses;
@@ -37,14 +37,17 @@ class ScriptedHost : public DocumentHost, public UserDialogs {
   void closeDocument(CVendrelappDoc&) override { ++closed; }
   void showStatus(const std::string& text) override { statuses.push_back(text); }
 
-  std::optional<std::string> askForFile(const FileRequest& request) override {
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+  bool askYesNo(const std::string&) override { return false; }
+
+ protected:
+  std::optional<std::string> chooseFile(const FileRequest& request) override {
     requests.push_back(request);
     if (answers.empty()) return std::nullopt;
     auto answer = answers.front();
     answers.pop_front();
     return answer;
   }
-  void showMessage(const std::string& text) override { messages.push_back(text); }
 };
 
 class DocumentCommandsTest : public ::testing::Test {
@@ -76,7 +79,7 @@ TEST_F(DocumentCommandsTest, SaveWithoutAPathAsksAsSaveAsDoesProposingTheTitle) 
   EXPECT_EQ(host.requests[0].mode, FileRequest::Mode::Save);
   EXPECT_EQ(host.requests[0].title, "Save As");
   EXPECT_EQ(host.requests[0].initialPath, "Vendrela3");
-  EXPECT_EQ(host.requests[0].defaultExtension, "");
+  EXPECT_EQ(host.requests[0].defaultExtension, "dmp");
   EXPECT_EQ(nodesIn(dir.file("net.dmp")), 3u);
   EXPECT_EQ(doc.GetPathName(), fullPath(dir.file("net.dmp")));
   EXPECT_EQ(doc.GetTitle(), "net.dmp");

@@ -1,5 +1,6 @@
 // Small parts of the shell: the recent-file list, the iteration rate, the
-// repaint pacing, the dialogs' integer fields and the string table.
+// repaint pacing, the dialogs' integer fields and default extensions, and
+// the string table.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "app/recent_file_list.h"
 #include "app/repaint_pacer.h"
 #include "app/string_table.h"
+#include "app/user_dialogs.h"
 
 namespace vendrel {
 namespace {
@@ -30,6 +32,22 @@ TEST(RecentFileList, NewestFirstWithoutRepeatsAtMostTheCapacity) {
 
   list.assign({"/x", "", "/y", "/x", "/z", "/w", "/v"});
   EXPECT_EQ(list.entries(), (Strings{"/x", "/y", "/z", "/w"}));
+}
+
+TEST(FileDialogs, ANameWithoutAnExtensionGetsTheDefaultOne) {
+  struct Case {
+    const char* chosen;
+    const char* extension;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/d/net", "dmp", "/d/net.dmp"},          {"/d/net.dmp", "dmp", "/d/net.dmp"},
+      {"/d/net.inp", "dmp", "/d/net.inp"},      {"/d/net.v2", "dmp", "/d/net.v2"},
+      {"/d/net.", "dmp", "/d/net.dmp"},         {"/d/.net", "inp", "/d/.net.inp"},
+      {"/d.x/net", "rpl", "/d.x/net.rpl"},      {"net", "anm", "net.anm"},
+      {"/d/net", "", "/d/net"},                 {"/d/", "dmp", "/d/"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(withDefaultExtension(c.chosen, c.extension), c.path) << c.chosen;
 }
 
 TEST(RecentFileList, MenuTextNumbersTheEntryAndShowsAmpersands) {

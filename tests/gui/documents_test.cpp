@@ -1,12 +1,14 @@
 // Opening, making and closing documents: by extension, already open,
 // titles, the recent-file list and the command line.
 
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <filesystem>
 
 #include "app/command_ids.h"
 #include "app/document.h"
 #include "app/qt/child_frame.h"
+#include "app/qt/elided_label.h"
 #include "files/dump_file.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -148,6 +150,62 @@ TEST_F(GuiTest, SaveAsTakesTheNewNameAndRecentFiles) {
   EXPECT_EQ(app->recentFiles().entries().front(), fullPath(target));
 }
 
+TEST_F(GuiTest, SaveAsAddsTheDumpExtensionToANameWithoutOne) {
+  command(ID_FILE_NEW);
+  dialogs.files.push_back(dir.file("saved"));
+  command(ID_FILE_SAVE_AS);
+  EXPECT_EQ(dialogs.fileRequests.back().defaultExtension, "dmp");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("saved")));
+  EXPECT_EQ(app->recentFiles().entries().front(), fullPath(dir.file("saved.dmp")));
+  command(ID_FILE_CLOSE);
+  command(ID_FILE_MRU_FILE1);
+  EXPECT_EQ(documentCount(), 1u) << "what Save As wrote opens again";
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(GuiTest, ALongNoteIsCutToItsPaneAndGoesWithItsNetwork) {
+  frame().resize(640, 480);
+  const std::string part = write("a-network-whose-script-breaks-off-part-way.inp", "node a wire 0 0 0 8\nnode b wire 16 oops\n");
+  ASSERT_NE(openThroughDialog(part), nullptr);
+  QCoreApplication::processEvents();
+  const QString note = frame().paneText(CMainFrame::kMessagePane);
+  ASSERT_TRUE(note.contains("oops")) << note.toStdString();
+  auto* pane = frame().findChild<ElidedLabel*>("pane0");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->isElided());
+  EXPECT_TRUE(pane->text().endsWith(QChar(0x2026)));
+  EXPECT_EQ(pane->toolTip(), note);
+  const QLabel* position = frame().findChild<QLabel*>("pane1");
+  EXPECT_LT(pane->geometry().right(), position->geometry().left()) << "the panes do not overlap";
+
+  // Another network opened, or activated, takes the note away.
+  DocTemplate::OpenDocument* partDoc = documents().find(activeDoc());
+  openThroughDialog(write("whole.inp", kSmallScript));
+  EXPECT_EQ(frame().paneText(CMainFrame::kMessagePane), "Ready");
+  ASSERT_NE(openThroughDialog(write("again.inp", "node a wire 0 0 0 8\nnode b wire x\n")), nullptr);
+  EXPECT_NE(frame().paneText(CMainFrame::kMessagePane), "Ready");
+  frame().mdiArea().setActiveSubWindow(partDoc->frames.front());
+  EXPECT_EQ(frame().paneText(CMainFrame::kMessagePane), "Ready");
+  command(ID_WINDOW_NEW);  // another window on the same network keeps a note about it
+  dialogs.files.push_back(write("bad.rpl", "rep 0 0 wire x\n"));
+  command(ID_EDIT_APPLYCHANGES);
+  const QString applied = frame().paneText(CMainFrame::kMessagePane);
+  EXPECT_TRUE(applied.contains("bad.rpl")) << applied.toStdString();
+  command(ID_WINDOW_NEW);
+  EXPECT_EQ(frame().paneText(CMainFrame::kMessagePane), applied);
+}
+
+TEST_F(GuiTest, ARecentFileThatNoLongerOpensSaysWhyInAMessageBox) {
+  const std::string path = write("gone.inp", kSmallScript);
+  ASSERT_NE(openThroughDialog(path), nullptr);
+  command(ID_FILE_CLOSE);
+  std::filesystem::remove(path);
+  command(ID_FILE_MRU_FILE1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find(fullPath(path)), std::string::npos) << dialogs.messages[0];
+  EXPECT_TRUE(app->recentFiles().entries().empty());
+}
+
 TEST(GuiStart, TheCommandLineOpensItsFileOrEndsTheStart) {
   TempDir dir;
   QSettings settings(QString::fromStdString(dir.file("settings.ini")), QSettings::IniFormat);
@@ -165,6 +223,9 @@ TEST(GuiStart, TheCommandLineOpensItsFileOrEndsTheStart) {
   EXPECT_FALSE(refused.InitInstance({QString::fromStdString(dir.write("start.txt", kSmallScript))}));
   EXPECT_NE(refused.startProblem().find("start.txt"), std::string::npos);
   EXPECT_TRUE(refused.docTemplate().documents().empty());
+  // A desktop user, who sees no standard error, is told too.
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_NE(dialogs.messages[0].find(refused.startProblem()), std::string::npos);
 }
 
 }  // namespace

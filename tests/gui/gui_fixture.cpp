@@ -36,7 +36,15 @@ class QtEnvironment : public ::testing::Environment {
 
 }  // namespace
 
-std::optional<std::string> ScriptedDialogs::askForFile(const FileRequest& request) {
+bool ScriptedDialogs::askYesNo(const std::string& question) {
+  questions.push_back(question);
+  if (answers.empty()) return false;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
+}
+
+std::optional<std::string> ScriptedDialogs::chooseFile(const FileRequest& request) {
   fileRequests.push_back(request);
   if (files.empty()) return std::nullopt;
   auto answer = files.front();

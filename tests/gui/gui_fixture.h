@@ -35,16 +35,22 @@ class ScriptedDialogs final : public ShellDialogs {
   std::deque<std::optional<std::string>> files;
   std::vector<FileRequest> fileRequests;
   std::vector<std::string> messages;
+  // Answers to yes-or-no questions, in order; with none left, No.
+  std::deque<bool> answers;
+  std::vector<std::string> questions;
   // Plays the user's part in a modal dialog and returns its result; without
   // one, dialogs are cancelled.
   std::function<int(QDialog&)> onModal;
   // Where a printout goes: a PDF file; empty cancels the print dialog.
   std::string pdfPath;
 
-  std::optional<std::string> askForFile(const FileRequest& request) override;
   void showMessage(const std::string& text) override { messages.push_back(text); }
+  bool askYesNo(const std::string& question) override;
   int runModal(QDialog& dialog) override;
   bool setUpPrinter(QPrinter& printer, QWidget* parent) override;
+
+ protected:
+  std::optional<std::string> chooseFile(const FileRequest& request) override;
 };
 
 class GuiTest : public ::testing::Test {
