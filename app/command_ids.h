@@ -17,6 +17,17 @@ inline constexpr int ID_TOOLS_ANIMATION = 32782;
 inline constexpr int ID_VIEW_SHOWSIGNALS = 32783;
 inline constexpr int ID_VIEW_SHOWSIGNALVALUES = 32784;
 inline constexpr int ID_EDIT_APPLYCHANGES = 32787;
+inline constexpr int ID_VIEW_ZOOMFIT = 32790;
+inline constexpr int ID_RUN_GOSTOP = 32791;  // Space: Go while parked, Stop while running
+inline constexpr int ID_FILE_REVERT = 32792;
+inline constexpr int ID_FILE_EXPORTPICTURE = 32793;
+inline constexpr int ID_VIEW_INSPECTOR = 32794;
+inline constexpr int ID_TOOLS_STOPANIMATION = 32795;
+inline constexpr int ID_RUN_RUNFOR = 32796;
+inline constexpr int ID_RUN_SPEED = 32797;  // the Speed submenu and the toolbar's speed box
+// One per speed limit, in the order of kSpeedLimits (app/speed_limit.h).
+inline constexpr int ID_RUN_SPEED_FIRST = 32800;
+inline constexpr int ID_RUN_SPEED_LAST = 32815;
 
 // The shell's standard commands.
 inline constexpr int ID_FILE_NEW = 57600;

@@ -38,6 +38,7 @@ DocumentCommands::DocumentCommands(CVendrelappDoc& doc, DocumentHost& host) : do
   commands().on(ID_RUN_GO, [this] { doc_.OnRunGo(); }, updateGo);
   commands().on(ID_RUN_STOP, [this] { doc_.OnRunStop(); }, [this](CommandUI& ui) { doc_.OnUpdateRunStop(ui); });
   commands().on(ID_RUN_STEP, [this] { doc_.OnRunStep(); }, updateGo);
+  commands().on(ID_RUN_GOSTOP, [this] { OnRunGoStop(); });
   commands().on(ID_EDIT_APPLYCHANGES, [this] { OnEditApplyChanges(); });
   commands().on(ID_FILE_SAVE, [this] { OnFileSave(); });
   commands().on(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
@@ -76,6 +77,16 @@ void DocumentCommands::DoSave(const std::string& path) {
 }
 
 void DocumentCommands::OnFileClose() { host_.closeDocument(doc_); }
+
+void DocumentCommands::OnRunGoStop() {
+  CommandUI go;
+  doc_.OnUpdateRunGo(go);
+  if (go.enabled) {
+    doc_.OnRunGo();
+  } else {
+    doc_.OnRunStop();
+  }
+}
 
 void DocumentCommands::OnEditApplyChanges() {
   FileRequest request;

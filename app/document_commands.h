@@ -39,6 +39,8 @@ class DocumentCommands : public CommandTarget {
   void OnFileSaveAs();
   void OnFileClose();
   void OnEditApplyChanges();
+  // Space: Go while the network is parked, Stop while it runs.
+  void OnRunGoStop();
 
  private:
   void DoSave(const std::string& path);

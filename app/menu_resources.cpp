@@ -38,6 +38,7 @@ constexpr MenuItem kDocEdit[] = {{"Apply changes...", ID_EDIT_APPLYCHANGES}};
 constexpr MenuItem kDocView[] = {
     {"&Zoom In...", ID_VIEW_ZOOMIN},
     {"Z&oom Out...", ID_VIEW_ZOOMOUT},
+    {"Zoom to &Fit\tF", ID_VIEW_ZOOMFIT},
     kSeparator,
     {"Show Signals", ID_VIEW_SHOWSIGNALS},
     {"Show Signal Values", ID_VIEW_SHOWSIGNALVALUES},
@@ -46,9 +47,9 @@ constexpr MenuItem kDocView[] = {
     {"&Status Bar", ID_VIEW_STATUS_BAR},
 };
 constexpr MenuItem kDocRun[] = {
-    {"&Go...", ID_RUN_GO},
-    {"&Stop...", ID_RUN_STOP},
-    {"S&tep", ID_RUN_STEP},
+    {"&Go...\tSpace", ID_RUN_GO},
+    {"&Stop...\tSpace", ID_RUN_STOP},
+    {"S&tep\t.", ID_RUN_STEP},
 };
 constexpr MenuItem kDocTools[] = {{"&Animation...", ID_TOOLS_ANIMATION}};
 constexpr MenuItem kDocWindow[] = {
@@ -69,11 +70,15 @@ constexpr Accelerator kAccelerators[] = {
     {"Ctrl+X", ID_EDIT_CUT},         {"Shift+Del", ID_EDIT_CUT},       {"Ctrl+C", ID_EDIT_COPY},
     {"Ctrl+Ins", ID_EDIT_COPY},      {"Ctrl+V", ID_EDIT_PASTE},        {"Shift+Ins", ID_EDIT_PASTE},
     {"F6", ID_NEXT_PANE},            {"Shift+F6", ID_PREV_PANE},
+    // Finding one's way and running, on the active network.
+    {"Ctrl++", ID_VIEW_ZOOMIN},      {"Ctrl+=", ID_VIEW_ZOOMIN},       {"Ctrl+-", ID_VIEW_ZOOMOUT},
+    {"F", ID_VIEW_ZOOMFIT},          {"Space", ID_RUN_GOSTOP},         {".", ID_RUN_STEP},
+    {"F10", ID_RUN_STEP},
 };
 
 constexpr int kToolbar[] = {
     ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_APP_ABOUT, ID_SEPARATOR,
-    ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, ID_SEPARATOR, ID_RUN_GO, ID_RUN_STOP,
+    ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, ID_VIEW_ZOOMFIT, ID_SEPARATOR, ID_RUN_GO, ID_RUN_STOP,
     ID_RUN_STEP, ID_SEPARATOR, ID_VIEW_SHOWSIGNALS, ID_VIEW_SHOWSIGNALVALUES,
 };
 

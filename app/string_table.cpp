@@ -14,10 +14,19 @@ struct StringEntry {
   std::string_view text;
 };
 
-// Sorted by id.
+// Sorted by id. The program's own commands that were there from the start
+// have no message, only a tooltip that names the command and its key.
 constexpr StringEntry kStrings[] = {
     {IDR_MAINFRAME, "Vendrelapp"},
     {IDR_VENDRELATYPE, "\nVendrela\nVendrela\n\n\nVendrelapp.Document\nVendrela Document"},
+    {ID_RUN_GO, "\nGo (Space)"},
+    {ID_RUN_STOP, "\nStop (Space)"},
+    {ID_RUN_STEP, "\nStep (.)"},
+    {ID_VIEW_ZOOMIN, "\nZoom In (Ctrl++)"},
+    {ID_VIEW_ZOOMOUT, "\nZoom Out (Ctrl+-)"},
+    {ID_VIEW_SHOWSIGNALS, "\nShow Signals"},
+    {ID_VIEW_SHOWSIGNALVALUES, "\nShow Signal Values"},
+    {ID_VIEW_ZOOMFIT, "Show the whole network\nZoom to Fit (F)"},
     {IDS_APP_TITLE, "Vendrelapp"},
     {IDS_IDLE_MESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "display/draw_mode.h"
+#include "display/framing.h"
 #include "display/view_mapping.h"
 
 namespace vendrel {
@@ -27,6 +28,19 @@ struct ViewState {
   // way) is ignored: from there no zoom could bring the picture back.
   void ZoomIn() { zoomBy(kZoomInFactor); }
   void ZoomOut() { zoomBy(kZoomOutFactor); }
+  // Zooms by `factor` (kZoomInFactor or kZoomOutFactor) keeping the world
+  // point under client pixel (px, py) where it is on the screen.
+  void ZoomAt(double factor, int px, int py, int width, int height);
+
+  // Centres and scales a client area of width x height pixels on `bounds`
+  // with a small margin (framing.h); an empty network leaves the view as
+  // it is.
+  void ShowWhole(const WorldBounds& bounds, int width, int height);
+
+  // Moves the picture by (dx, dy) pixels, right and down: the world point
+  // under one pixel comes under the pixel that far from it. A move that
+  // would leave the centre not finite is refused.
+  void PanByPixels(double dx, double dy);
 
   // Makes the world point under client pixel (px, py) the new centre. A
   // centre that would not be finite is refused.
@@ -43,6 +57,7 @@ struct ViewState {
 
  private:
   void zoomBy(double factor);
+  void setCentre(double x, double y);
 };
 
 // trunc(v) as an int, saturating at the int bounds; NaN gives 0.

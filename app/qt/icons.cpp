@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <array>
 #include <functional>
 
 #include "app/command_ids.h"
@@ -96,6 +97,23 @@ void drawMagnifier(QPainter& p, bool plus) {
   if (plus) p.drawLine(QPointF(6, 3.8), QPointF(6, 8.2));
 }
 
+// A frame with its corners pulled out: the whole network, fitted.
+void drawFit(QPainter& p) {
+  p.setPen(inkPen(1.0));
+  p.setBrush(QColor(225, 240, 255));
+  p.drawRect(QRectF(4.5, 4, 7, 7));
+  p.setPen(QPen(kInk, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  for (const auto& [x, y, dx, dy] : {std::array{1.5, 1.0, 1.0, 1.0}, std::array{14.5, 1.0, -1.0, 1.0},
+                                     std::array{1.5, 14.0, 1.0, -1.0}, std::array{14.5, 14.0, -1.0, -1.0}}) {
+    QPainterPath corner;
+    corner.moveTo(x, y + 3.5 * dy);
+    corner.lineTo(x, y);
+    corner.lineTo(x + 3.5 * dx, y);
+    p.drawPath(corner);
+  }
+}
+
 void drawPlay(QPainter& p, double right) {
   QPainterPath triangle;
   triangle.moveTo(3, 2);
@@ -156,6 +174,8 @@ QIcon toolbarIcon(int commandId) {
       return drawIcon([](QPainter& p) { drawMagnifier(p, true); });
     case ID_VIEW_ZOOMOUT:
       return drawIcon([](QPainter& p) { drawMagnifier(p, false); });
+    case ID_VIEW_ZOOMFIT:
+      return drawIcon(drawFit);
     case ID_RUN_GO:
       return drawIcon([](QPainter& p) { drawPlay(p, 13.5); });
     case ID_RUN_STOP:

@@ -15,7 +15,6 @@
 #include "app/qt/main_frame.h"
 #include "app/qt/vendrelapp_app.h"
 #include "app/qt/vendrelapp_view.h"
-#include "display/framing.h"
 #include "files/replacing_file.h"
 
 namespace vendrel {
@@ -25,20 +24,6 @@ namespace {
 constexpr int kRunMilliseconds = 1500;
 // The longest wait for the views' pictures of the networks as they stand.
 constexpr int kPictureMilliseconds = 60000;
-
-void frameOnNetwork(CVendrelappView& view) {
-  CVendrelappDoc* doc = view.GetDocument();
-  if (doc == nullptr) return;
-  WorldBounds bounds;
-  {
-    CVendrelappDoc::PauseScope hold(*doc);
-    bounds = networkBounds(doc->GetNetwork());
-  }
-  const ViewMapping framed = frameBounds(bounds, view.width(), view.height());
-  view.state().m_dScale = framed.scale;
-  view.state().m_dCenterX = framed.centerX;
-  view.state().m_dCenterY = framed.centerY;
-}
 
 void runFor(int milliseconds) {
   QEventLoop loop;
@@ -94,7 +79,7 @@ int takeScreenshot(CVendrelappApp& app, const std::string& path) {
   for (CChildFrame* child : frame.childFrames()) {
     if (CVendrelappDoc* doc = child->view()->GetDocument()) doc->OnRunStop();
     // Framed on what the network has become.
-    frameOnNetwork(*child->view());
+    child->view()->OnViewZoomFit();
   }
   QCoreApplication::processEvents();
   waitForPictures(frame);

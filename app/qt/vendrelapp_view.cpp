@@ -1,6 +1,8 @@
 #include "app/qt/vendrelapp_view.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -13,6 +15,7 @@
 #include "app/qt/main_frame.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/vendrelapp_app.h"
+#include "display/framing.h"
 #include "display/qt/network_painter.h"
 
 namespace vendrel {
@@ -21,6 +24,11 @@ namespace {
 
 // How often the view looks for a finished picture while its painter works.
 constexpr int kPollMilliseconds = 15;
+// The wheel's rotation for one zoom step: one notch of a common mouse
+// (eighths of a degree); finer wheels and touchpads add up to it.
+constexpr int kWheelStep = 120;
+// The arrow keys move the picture by this share of the view.
+constexpr double kArrowShare = 0.1;
 
 // Where the pixels of a picture made for `shown` land in a view of `now`:
 // scaled by the ratio of their scales and moved by the change of centre,
@@ -36,8 +44,9 @@ std::optional<QTransform> pictureToView(const ViewMapping& shown, const ViewMapp
 }  // namespace
 
 CVendrelappView::CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame& mainFrame)
-    : m_document(&document), m_frame(mainFrame) {
+    : m_document(&document), m_frame(mainFrame), m_gesture(QApplication::startDragDistance()) {
   setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);  // for the arrow keys
   // Every paint covers the whole client area.
   setAttribute(Qt::WA_OpaquePaintEvent);
   CVendrelappDoc* doc = document.doc.get();
@@ -50,6 +59,7 @@ CVendrelappView::CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame
   auto enable = [](CommandUI& ui) { ui.Enable(); };
   commands().on(ID_VIEW_ZOOMIN, [this] { OnViewZoomIn(); }, enable);
   commands().on(ID_VIEW_ZOOMOUT, [this] { OnViewZoomOut(); }, enable);
+  commands().on(ID_VIEW_ZOOMFIT, [this] { OnViewZoomFit(); }, enable);
   commands().on(ID_TOOLS_ANIMATION, [this] { OnToolsAnimation(); });
   commands().on(ID_VIEW_SHOWSIGNALS, [this] { OnViewShowSignals(); },
                 [this](CommandUI& ui) { OnUpdateViewShowSignals(ui); });
@@ -123,32 +133,98 @@ void CVendrelappView::paintEvent(QPaintEvent*) {
   if (m_lastRequest != now) RequestPicture();
 }
 
+void CVendrelappView::viewChanged() {
+  RequestPicture();
+  update();
+}
+
 void CVendrelappView::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
     const QPoint p = e->position().toPoint();
-    m_state.RecenterOn(p.x(), p.y(), width(), height());
-    RequestPicture();
-    update();
+    m_gesture.press(p.x(), p.y());
   }
   QWidget::mousePressEvent(e);
 }
 
 void CVendrelappView::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
+  if (const auto step = m_gesture.move(p.x(), p.y())) {
+    m_state.PanByPixels(step->x, step->y);
+    viewChanged();
+  }
   m_frame.SetPaneText(CMainFrame::kPositionPane, toQString(m_state.PositionText(p.x(), p.y(), width(), height())));
   QWidget::mouseMoveEvent(e);
 }
 
+void CVendrelappView::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    // A click re-centres on the point where the button went down.
+    if (const auto click = m_gesture.release()) {
+      m_state.RecenterOn(click->x, click->y, width(), height());
+      viewChanged();
+    }
+  }
+  QWidget::mouseReleaseEvent(e);
+}
+
+void CVendrelappView::wheelEvent(QWheelEvent* e) {
+  m_wheelTurn += e->angleDelta().y();
+  const QPoint p = e->position().toPoint();
+  bool zoomed = false;
+  for (; m_wheelTurn >= kWheelStep; m_wheelTurn -= kWheelStep, zoomed = true) {
+    m_state.ZoomAt(ViewState::kZoomInFactor, p.x(), p.y(), width(), height());
+  }
+  for (; m_wheelTurn <= -kWheelStep; m_wheelTurn += kWheelStep, zoomed = true) {
+    m_state.ZoomAt(ViewState::kZoomOutFactor, p.x(), p.y(), width(), height());
+  }
+  if (zoomed) viewChanged();
+  e->accept();
+}
+
+void CVendrelappView::keyPressEvent(QKeyEvent* e) {
+  // Like a scroll bar: an arrow shows more of what lies that way.
+  const double across = width() * kArrowShare;
+  const double down = height() * kArrowShare;
+  switch (e->key()) {
+    case Qt::Key_Left:
+      m_state.PanByPixels(across, 0);
+      break;
+    case Qt::Key_Right:
+      m_state.PanByPixels(-across, 0);
+      break;
+    case Qt::Key_Up:
+      m_state.PanByPixels(0, down);
+      break;
+    case Qt::Key_Down:
+      m_state.PanByPixels(0, -down);
+      break;
+    default:
+      QWidget::keyPressEvent(e);
+      return;
+  }
+  viewChanged();
+}
+
 void CVendrelappView::OnViewZoomIn() {
   m_state.ZoomIn();
-  RequestPicture();
-  update();
+  viewChanged();
 }
 
 void CVendrelappView::OnViewZoomOut() {
   m_state.ZoomOut();
-  RequestPicture();
-  update();
+  viewChanged();
+}
+
+void CVendrelappView::OnViewZoomFit() {
+  CVendrelappDoc* doc = GetDocument();
+  if (doc == nullptr) return;
+  WorldBounds bounds;
+  {
+    CVendrelappDoc::PauseScope hold(*doc);
+    bounds = networkBounds(doc->GetNetwork());
+  }
+  m_state.ShowWhole(bounds, width(), height());
+  viewChanged();
 }
 
 void CVendrelappView::OnViewShowSignals() {

@@ -2,8 +2,10 @@
 // The view of a document: shows pictures of its network, which a painter
 // thread of the view's own makes (copying what can show at the network's
 // turn, then painting while the simulation runs on), so that the interface
-// never waits for them; zooms; re-centres on a click; shows the world
-// position under the mouse; prints.
+// never waits for them; zooms (by command, by the wheel around the pointer,
+// or to show the whole network); re-centres on a click; moves the picture
+// with a drag or the arrow keys; shows the world position under the mouse;
+// prints.
 //
 // The newest finished picture is shown. Until the picture of a new zoom or
 // centre is ready, the one before is shown scaled and moved to match, so
@@ -17,6 +19,7 @@
 #include "app/command_table.h"
 #include "app/qt/doc_template.h"
 #include "app/repaint_pacer.h"
+#include "display/pointer_gesture.h"
 #include "display/qt/picture_worker.h"
 #include "display/view_state.h"
 
@@ -64,6 +67,9 @@ class CVendrelappView final : public QWidget, public CommandTarget {
 
   void OnViewZoomIn();
   void OnViewZoomOut();
+  // Centres and scales the view on the whole network, read inside the pause
+  // bracket; an empty network leaves the view as it is.
+  void OnViewZoomFit();
   void OnViewShowSignals();
   void OnViewShowSignalValues();
   void OnUpdateViewShowSignals(CommandUI& ui) const;
@@ -81,9 +87,14 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   PictureRequest currentRequest() const;
+  // After a change of zoom or centre: a picture of it at once.
+  void viewChanged();
   // Takes up a finished picture, if there is one; polled while the painter
   // works.
   void takeFinishedPicture();
@@ -92,6 +103,8 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   CMainFrame& m_frame;
   ViewState m_state;
   RepaintPacer m_pacer;
+  PointerGesture m_gesture;
+  int m_wheelTurn = 0;  // wheel rotation not yet taken as a zoom step (eighths of a degree)
   std::optional<Picture> m_picture;  // on show
   std::optional<PictureRequest> m_lastRequest;
   QTimer m_pictureTimer;

@@ -1,4 +1,5 @@
-// A view's zoom, centre, position readout and signal choices.
+// A view's zoom, centre, position readout and signal choices, and the
+// pointer's clicks and drags.
 
 #include "display/view_state.h"
 
@@ -6,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+
+#include "display/pointer_gesture.h"
 
 namespace vendrel {
 namespace {
@@ -62,6 +65,73 @@ TEST(ViewState, AClickMakesTheWorldPointUnderItTheCentre) {
     EXPECT_EQ(view.m_dCenterX, c.centerX) << c.px << "," << c.py;
     EXPECT_EQ(view.m_dCenterY, c.centerY) << c.px << "," << c.py;
   }
+}
+
+TEST(ViewState, ZoomingAtAPointKeepsTheWorldPointUnderIt) {
+  ViewState view;
+  view.m_dScale = 1.5;
+  view.m_dCenterX = 100;
+  view.m_dCenterY = -40;
+  const ViewMapping before = view.mapping(400, 300);
+  const PointF under = before.pixelToWorld(37, 250);
+  view.ZoomAt(ViewState::kZoomInFactor, 37, 250, 400, 300);
+  EXPECT_EQ(view.m_dScale, 1.5 * ViewState::kZoomInFactor);
+  const PointF after = view.mapping(400, 300).pixelToWorld(37, 250);
+  EXPECT_NEAR(after.x, under.x, 1e-9);
+  EXPECT_NEAR(after.y, under.y, 1e-9);
+  // At the centre it is the plain zoom.
+  const double centreX = view.m_dCenterX;
+  view.ZoomAt(ViewState::kZoomOutFactor, 200, 150, 400, 300);
+  EXPECT_EQ(view.m_dCenterX, centreX);
+
+  // A step to a scale that could not come back is ignored, as the plain zoom's.
+  view.m_dScale = std::numeric_limits<double>::max();
+  view.ZoomAt(ViewState::kZoomOutFactor, 0, 0, 400, 300);
+  EXPECT_EQ(view.m_dScale, std::numeric_limits<double>::max());
+}
+
+TEST(ViewState, MovingThePictureAndShowingTheWhole) {
+  ViewState view;
+  view.m_dScale = 2.0;
+  view.PanByPixels(10, -5);  // right and up: the world moves with the picture
+  EXPECT_EQ(view.m_dCenterX, -20.0);
+  EXPECT_EQ(view.m_dCenterY, -10.0);
+  view.PanByPixels(std::numeric_limits<double>::infinity(), 0);
+  EXPECT_EQ(view.m_dCenterX, -20.0);
+
+  // x from -8 to 24 and y from -8 to 8, in 400 x 300 pixels: the width
+  // decides, with a 5% margin each side.
+  view.ShowWhole(WorldBounds{false, -8, -8, 24, 8}, 400, 300);
+  EXPECT_EQ(view.m_dCenterX, 8.0);
+  EXPECT_EQ(view.m_dCenterY, 0.0);
+  EXPECT_DOUBLE_EQ(view.m_dScale, 32.0 / (400 * 0.9));
+  view.ShowWhole(WorldBounds{}, 400, 300);  // an empty network
+  EXPECT_EQ(view.m_dCenterX, 8.0);
+  EXPECT_DOUBLE_EQ(view.m_dScale, 32.0 / (400 * 0.9));
+}
+
+TEST(PointerGesture, APressBecomesAClickOrADragThatFollowsThePointer) {
+  PointerGesture gesture(10);
+  EXPECT_FALSE(gesture.move(5, 5).has_value()) << "no button down";
+  gesture.press(100, 100);
+  EXPECT_FALSE(gesture.move(104, 105).has_value()) << "within the drag distance";
+  const auto click = gesture.release();
+  ASSERT_TRUE(click.has_value());
+  EXPECT_EQ(click->x, 100);
+  EXPECT_EQ(click->y, 100);
+
+  gesture.press(100, 100);
+  EXPECT_FALSE(gesture.move(109, 100).has_value());
+  const auto first = gesture.move(106, 96);  // 10 away: the whole way at once
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->x, 6);
+  EXPECT_EQ(first->y, -4);
+  const auto next = gesture.move(100, 100);  // back where it began: still a drag
+  ASSERT_TRUE(next.has_value());
+  EXPECT_EQ(next->x, -6);
+  EXPECT_EQ(next->y, 4);
+  EXPECT_FALSE(gesture.release().has_value());
+  EXPECT_FALSE(gesture.pressed());
 }
 
 TEST(ViewState, PositionTextTruncatesTowardsZeroAndStaysWithinInt) {

@@ -35,8 +35,9 @@ const Outline kWithoutDocument = {
 const Outline kWithDocument = {
     "&File: &Open...\tCtrl+O | &Close | Save &As... | - | Recent File | - | E&xit |",
     "&Edit: Apply changes... |",
-    "&View: &Zoom In... | Z&oom Out... | - | Show Signals | Show Signal Values | - | &Toolbar | &Status Bar |",
-    "&Run: &Go... | &Stop... | S&tep |",
+    "&View: &Zoom In... | Z&oom Out... | Zoom to &Fit\tF | - | Show Signals | Show Signal Values | - | &Toolbar | "
+    "&Status Bar |",
+    "&Run: &Go...\tSpace | &Stop...\tSpace | S&tep\t. |",
     "&Tools: &Animation... |",
     "&Window: &New Window | &Cascade | &Tile | &Arrange Icons |",
     "&Help: &About Vendrelapp... |",
@@ -86,7 +87,10 @@ TEST_F(GuiTest, PromptsGoToTheMessagePaneAndTooltipsToTheButtons) {
   for (QAction* action : frame().toolBar().actions()) {
     tips << (action->isSeparator() ? QStringLiteral("|") : action->toolTip());
   }
-  EXPECT_EQ(tips, QStringList({"Open", "Save As", "|", "About", "|", "", "", "|", "", "", "", "|", "", ""}));
+  // The program's own buttons name their command and its key.
+  EXPECT_EQ(tips, QStringList({"Open", "Save As", "|", "About", "|", "Zoom In (Ctrl++)", "Zoom Out (Ctrl+-)",
+                               "Zoom to Fit (F)", "|", "Go (Space)", "Stop (Space)", "Step (.)", "|",
+                               "Show Signals", "Show Signal Values"}));
 }
 
 }  // namespace

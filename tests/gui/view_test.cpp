@@ -1,8 +1,12 @@
-// The view: its picture, zoom and re-centring, the position readout and
-// printing.
+// The view: its picture, zoom (by command, wheel and fitting), re-centring,
+// dragging, the keys that move the picture and run the network, the
+// position readout and printing.
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <utility>
@@ -28,6 +32,19 @@ class ViewTest : public GuiTest {
   }
 
   QPoint centre() const { return {view->width() / 2, view->height() / 2}; }
+
+  // A key pressed while the view has the focus.
+  void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+    QApplication::setActiveWindow(&frame());
+    view->setFocus();
+    QTest::keyClick(view, k, modifiers);
+  }
+
+  void wheel(QPoint at, int delta) {
+    QWheelEvent e(QPointF(at), QPointF(view->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &e);
+  }
 
   int darkPixelsNear(const QImage& image, QPoint p, int radius) {
     int dark = 0;
@@ -74,6 +91,96 @@ TEST_F(ViewTest, ZoomAndAClickOnThePictureMoveWhatItShows) {
   EXPECT_EQ(view->state().m_dCenterY, 0.0);
   QTest::mouseClick(view, Qt::RightButton, {}, centre() + QPoint(10, 10));
   EXPECT_EQ(view->state().m_dCenterX, 20.0);
+}
+
+TEST_F(ViewTest, ZoomToFitShowsTheWholeNetworkAndLeavesAnEmptyOneAsItIs) {
+  // The two nodes reach from x -8 to 24 and y -8 to 8.
+  const double scale = std::max(32.0 / (view->width() * 0.9), 16.0 / (view->height() * 0.9));
+  command(ID_VIEW_ZOOMFIT);
+  EXPECT_EQ(view->state().m_dCenterX, 8.0);
+  EXPECT_EQ(view->state().m_dCenterY, 0.0);
+  EXPECT_DOUBLE_EQ(view->state().m_dScale, scale);
+
+  view->state().m_dCenterX = 500;
+  key(Qt::Key_F);
+  EXPECT_EQ(view->state().m_dCenterX, 8.0);
+
+  command(ID_FILE_NEW);
+  CVendrelappView* empty = activeView();
+  empty->state().m_dCenterX = 3;
+  command(ID_VIEW_ZOOMFIT);
+  EXPECT_EQ(empty->state().m_dCenterX, 3.0);
+  EXPECT_EQ(empty->state().m_dScale, 1.0);
+}
+
+TEST_F(ViewTest, TheWheelAndTheKeysZoomAroundThePointer) {
+  const QPoint at = centre() + QPoint(-70, 33);
+  view->state().m_dScale = 1.5;
+  const PointF under = view->state().mapping(view->width(), view->height()).pixelToWorld(at.x(), at.y());
+  wheel(at, 120);
+  EXPECT_EQ(view->state().m_dScale, 1.5 * ViewState::kZoomInFactor);
+  const PointF after = view->state().mapping(view->width(), view->height()).pixelToWorld(at.x(), at.y());
+  EXPECT_NEAR(after.x, under.x, 1e-9);
+  EXPECT_NEAR(after.y, under.y, 1e-9);
+  wheel(at, -60);  // half a notch: no step yet
+  EXPECT_EQ(view->state().m_dScale, 1.5 * ViewState::kZoomInFactor);
+  wheel(at, -60);
+  EXPECT_NEAR(view->state().m_dScale, 1.5, 1e-15);
+
+  key(Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_NEAR(view->state().m_dScale, 1.0, 1e-15);
+  key(Qt::Key_Equal, Qt::ControlModifier);
+  key(Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_NEAR(view->state().m_dScale, 1.0, 1e-15);
+}
+
+TEST_F(ViewTest, ADragMovesThePictureAndAShortPressStillRecentres) {
+  view->state().m_dScale = 2.0;
+  const int far = QApplication::startDragDistance() + 20;
+  QTest::mousePress(view, Qt::LeftButton, {}, centre());
+  QTest::mouseMove(view, centre() + QPoint(far, 0));
+  QTest::mouseMove(view, centre() + QPoint(far, far));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, centre() + QPoint(far, far));
+  // The picture went right and down with the pointer: the plane left and up.
+  EXPECT_EQ(view->state().m_dCenterX, -2.0 * far);
+  EXPECT_EQ(view->state().m_dCenterY, 2.0 * far);
+
+  view->state().m_dCenterX = 0;
+  view->state().m_dCenterY = 0;
+  const int near = std::max(QApplication::startDragDistance() / 2 - 1, 0);
+  QTest::mousePress(view, Qt::LeftButton, {}, centre() + QPoint(10, 0));
+  QTest::mouseMove(view, centre() + QPoint(10 + near, 0));
+  QTest::mouseRelease(view, Qt::LeftButton, {}, centre() + QPoint(10 + near, 0));
+  EXPECT_EQ(view->state().m_dCenterX, 20.0) << "a click re-centres where it went down";
+  EXPECT_EQ(view->state().m_dCenterY, 0.0);
+}
+
+TEST_F(ViewTest, ArrowKeysMoveThePictureByATenthOfTheView) {
+  key(Qt::Key_Right);
+  EXPECT_DOUBLE_EQ(view->state().m_dCenterX, view->width() * 0.1);
+  key(Qt::Key_Up);
+  EXPECT_DOUBLE_EQ(view->state().m_dCenterY, view->height() * 0.1);
+  key(Qt::Key_Left);
+  key(Qt::Key_Down);
+  EXPECT_NEAR(view->state().m_dCenterX, 0.0, 1e-12);
+  EXPECT_NEAR(view->state().m_dCenterY, 0.0, 1e-12);
+}
+
+TEST_F(ViewTest, SpaceRunsAndStopsAndThePeriodSteps) {
+  CVendrelappDoc& doc = activeDoc();
+  key(Qt::Key_Space);
+  EXPECT_EQ(doc.Flags().pause, 0);
+  key(Qt::Key_Space);
+  EXPECT_EQ(doc.Flags().pause, 1);
+  std::uint32_t before = 0;
+  {
+    CVendrelappDoc::PauseScope hold(doc);
+    before = doc.GetNetwork().iteration;
+  }
+  key(Qt::Key_Period);
+  CVendrelappDoc::PauseScope hold(doc);  // returns once the step is done
+  EXPECT_EQ(doc.GetNetwork().iteration, before + 1);
+  EXPECT_EQ(doc.Flags().pause, 1);
 }
 
 TEST_F(ViewTest, ThePositionPaneShowsTheWorldPointUnderTheMouse) {
