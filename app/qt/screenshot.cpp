@@ -1,6 +1,5 @@
 #include "app/qt/screenshot.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -13,9 +12,9 @@
 
 #include "app/qt/child_frame.h"
 #include "app/qt/main_frame.h"
+#include "app/qt/picture_file.h"
 #include "app/qt/vendrelapp_app.h"
 #include "app/qt/vendrelapp_view.h"
-#include "files/replacing_file.h"
 
 namespace vendrel {
 
@@ -46,25 +45,6 @@ void waitForPictures(CMainFrame& frame) {
   }
 }
 
-bool writePng(const QImage& image, const std::string& path, std::string& problem) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) {
-    problem = path + ": the picture could not be encoded";
-    return false;
-  }
-  ReplacingFile file(path);
-  if (!file.opened()) {
-    problem = file.openResult().describe();
-    return false;
-  }
-  file.stream().write(bytes.constData(), bytes.size());
-  const WriteResult written = file.commit();
-  if (!written.ok) problem = written.describe();
-  return written.ok;
-}
-
 }  // namespace
 
 int takeScreenshot(CVendrelappApp& app, const std::string& path) {
@@ -86,9 +66,9 @@ int takeScreenshot(CVendrelappApp& app, const std::string& path) {
   frame.OnTimer();
   QCoreApplication::processEvents();
 
-  std::string problem;
-  if (!writePng(frame.grab().toImage(), path, problem)) {
-    std::fprintf(stderr, "vendrelapp: %s\n", problem.c_str());
+  const WriteResult written = writePngFile(frame.grab().toImage(), path);
+  if (!written.ok) {
+    std::fprintf(stderr, "vendrelapp: %s\n", written.describe().c_str());
     return 1;
   }
   return 0;

@@ -13,6 +13,7 @@
 #include "app/command_ids.h"
 #include "app/qt/animation_dlg.h"
 #include "app/qt/main_frame.h"
+#include "app/qt/picture_file.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/vendrelapp_app.h"
 #include "display/framing.h"
@@ -33,6 +34,16 @@ constexpr double kArrowShare = 0.1;
 // Where the pixels of a picture made for `shown` land in a view of `now`:
 // scaled by the ratio of their scales and moved by the change of centre,
 // so that each world point stays where it is on the screen.
+// The name Export Picture proposes: the network's file, or its title, as a PNG.
+std::string pictureName(const CVendrelappDoc& doc) {
+  const std::string& path = doc.GetPathName();
+  const std::string base = path.empty() ? doc.GetTitle() : path;
+  const std::size_t slash = base.find_last_of('/');
+  const std::size_t dot = base.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (hasExtension ? base.substr(0, dot) : base) + ".png";
+}
+
 std::optional<QTransform> pictureToView(const ViewMapping& shown, const ViewMapping& now) {
   const double factor = shown.scale / now.scale;
   const double dx = now.width / 2 - factor * (shown.width / 2) + (shown.centerX - now.centerX) / now.scale;
@@ -65,6 +76,7 @@ CVendrelappView::CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame
                 [this](CommandUI& ui) { OnUpdateViewShowSignals(ui); });
   commands().on(ID_VIEW_SHOWSIGNALVALUES, [this] { OnViewShowSignalValues(); },
                 [this](CommandUI& ui) { OnUpdateViewShowSignalValues(ui); });
+  commands().on(ID_FILE_EXPORTPICTURE, [this] { OnFileExportPicture(); });
   commands().on(ID_FILE_PRINT, [this] { OnFilePrint(); });
   commands().on(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
   commands().on(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
@@ -260,6 +272,45 @@ void CVendrelappView::OnToolsAnimation() {
     dialogs.showMessage("Could not write the animation file.\n" + result.describe() +
                         "\nNo animation is being produced.");
   }
+}
+
+void CVendrelappView::OnFileExportPicture() {
+  CVendrelappDoc* doc = GetDocument();
+  if (doc == nullptr) return;
+  ShellDialogs& dialogs = m_frame.app().dialogs();
+  FileRequest request;
+  request.mode = FileRequest::Mode::Save;
+  request.title = "Export Picture";
+  request.defaultExtension = "png";
+  request.initialPath = pictureName(*doc);
+  request.filters = {{"PNG image (*.png)", "*.png"}, {"SVG image (*.svg)", "*.svg"}};
+  const auto path = dialogs.askForFile(request);
+  if (!path) return;
+  WriteResult written;
+  switch (pictureFormatOf(*path)) {
+    case PictureFormat::Png:
+      written = writePngFile(ImageOfView(), *path);
+      break;
+    case PictureFormat::Svg:
+      written = writeSvgFile(*path, size(), logicalDpiY(), doc->GetTitle(),
+                             [this](QPainter& painter) { OnDraw(painter, size()); });
+      break;
+    case PictureFormat::Unknown:
+      dialogs.showMessage("A picture is written as PNG (.png) or SVG (.svg), and " + *path +
+                          " ends in neither.\nNothing was written.");
+      return;
+  }
+  if (!written.ok) dialogs.showMessage("Could not write the picture.\n" + written.describe());
+}
+
+QImage CVendrelappView::ImageOfView() {
+  const PictureRequest now = currentRequest();
+  if (m_picture && m_picture->request == now && !m_picture->image.isNull()) return m_picture->image;
+  QImage image = blankPicture(now);
+  if (image.isNull()) return image;
+  QPainter painter(&image);
+  OnDraw(painter, size());
+  return image;
 }
 
 void CVendrelappView::OnFilePrint() {

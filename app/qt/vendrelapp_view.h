@@ -75,6 +75,11 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   void OnUpdateViewShowSignals(CommandUI& ui) const;
   void OnUpdateViewShowSignalValues(CommandUI& ui) const;
   void OnToolsAnimation();
+  // Writes what the view shows as a PNG or SVG file, by the name's ending.
+  void OnFileExportPicture();
+  // What the view shows, in device pixels: the picture on show when it is
+  // of the view as it stands, otherwise one painted now.
+  QImage ImageOfView();
   void OnFilePrint();
   void OnFilePrintDirect();
   void OnFilePrintPreview();

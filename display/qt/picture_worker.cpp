@@ -25,9 +25,9 @@ void giveWayToOtherThreads() {
 #endif
 }
 
-// The white image a picture is painted on, sized in device pixels; null when
-// it is empty, larger than `largestPixels` or cannot be allocated.
-QImage blankImage(const PictureRequest& request, std::int64_t largestPixels) {
+}  // namespace
+
+QImage blankPicture(const PictureRequest& request, std::int64_t largestPixels) {
   const double ratio = request.devicePixelRatio;
   const auto width = static_cast<std::int64_t>(std::ceil(request.view.width * ratio));
   const auto height = static_cast<std::int64_t>(std::ceil(request.view.height * ratio));
@@ -41,8 +41,6 @@ QImage blankImage(const PictureRequest& request, std::int64_t largestPixels) {
   image.fill(Qt::white);
   return image;
 }
-
-}  // namespace
 
 PictureWorker::PictureWorker() : PictureWorker(Options{}) {}
 
@@ -137,7 +135,7 @@ void PictureWorker::readDone() {
 
 std::optional<Picture> PictureWorker::make(const Job& job, const NetworkReader& reader) {
   if (!reader) return std::nullopt;
-  Picture picture{job.request, blankImage(job.request, options_.largestPixels), job.serial};
+  Picture picture{job.request, blankPicture(job.request, options_.largestPixels), job.serial};
   // A view too large for an image gets a picture without one: it shows nothing.
   if (picture.image.isNull()) {
     readDone();

@@ -47,6 +47,11 @@ struct PictureRequest {
   }
 };
 
+// The white image a picture of `request` is painted on, in device pixels at
+// the request's resolution; null when it is empty, larger than
+// `largestPixels` or cannot be allocated.
+QImage blankPicture(const PictureRequest& request, std::int64_t largestPixels = kLargestPicturePixels);
+
 struct Picture {
   using Clock = std::chrono::steady_clock;
   PictureRequest request;

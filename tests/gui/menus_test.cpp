@@ -33,7 +33,8 @@ const Outline kWithoutDocument = {
 };
 
 const Outline kWithDocument = {
-    "&File: &Open...\tCtrl+O | &Close | Save &As... | - | Recent File | - | E&xit |",
+    "&File: &Open...\tCtrl+O | &Close | Save &As... | - | &Export Picture... | &Print...\tCtrl+P | "
+    "Print Pre&view... | - | Recent File | - | E&xit |",
     "&Edit: Apply changes... |",
     "&View: &Zoom In... | Z&oom Out... | Zoom to &Fit\tF | - | Show Signals | Show Signal Values | - | &Toolbar | "
     "&Status Bar |",

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPrintPreviewDialog>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -203,6 +204,54 @@ TEST_F(ViewTest, PrintsThePictureToAPdfFile) {
   command(ID_FILE_PRINT);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_NE(dialogs.messages[0].find("Could not print"), std::string::npos);
+}
+
+TEST_F(ViewTest, PrintPreviewIsOnTheFileMenu) {
+  EXPECT_TRUE(menuItem("&File", ID_FILE_PRINT)->isEnabled());
+  QAction* preview = menuItem("&File", ID_FILE_PRINT_PREVIEW);
+  ASSERT_TRUE(preview->isEnabled());
+  bool previewed = false;
+  dialogs.onModal = [&](QDialog& dialog) {
+    previewed = qobject_cast<QPrintPreviewDialog*>(&dialog) != nullptr;
+    return QDialog::Rejected;
+  };
+  preview->trigger();
+  EXPECT_TRUE(previewed);
+}
+
+TEST_F(ViewTest, ExportPictureWritesWhatTheViewShowsAsPngOrSvg) {
+  ASSERT_TRUE(waitForPicture(*view));
+  dialogs.files = {dir.file("shown")};  // a name without an extension is a PNG
+  command(ID_FILE_EXPORTPICTURE);
+  const FileRequest& request = dialogs.fileRequests.back();
+  EXPECT_EQ(request.defaultExtension, "png");
+  EXPECT_EQ(request.initialPath, dir.file("net.png"));
+  const QImage shown(QString::fromStdString(dir.file("shown.png")));
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), view->picture()->image.convertToFormat(QImage::Format_RGB32));
+
+  // Moved since its last picture: painted at once, as the painter paints it.
+  view->state().m_dCenterX = 5;
+  dialogs.files = {dir.file("moved.png")};
+  command(ID_FILE_EXPORTPICTURE);
+  ASSERT_TRUE(waitForPicture(*view));
+  const QImage moved(QString::fromStdString(dir.file("moved.png")));
+  EXPECT_EQ(moved.convertToFormat(QImage::Format_RGB32), view->picture()->image.convertToFormat(QImage::Format_RGB32));
+  EXPECT_NE(moved, shown);
+
+  dialogs.files = {dir.file("shown.SVG")};
+  command(ID_FILE_EXPORTPICTURE);
+  const std::string svg = readWholeFile(dir.file("shown.SVG"));
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"" + std::to_string(view->width())), std::string::npos);
+
+  dialogs.files = {dir.file("shown.jpg"), dir.file("no-such-folder/x.png")};
+  command(ID_FILE_EXPORTPICTURE);
+  command(ID_FILE_EXPORTPICTURE);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("shown.jpg")));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_NE(dialogs.messages[0].find("PNG (.png) or SVG (.svg)"), std::string::npos);
+  EXPECT_NE(dialogs.messages[1].find("no-such-folder/x.png"), std::string::npos);
 }
 
 TEST_F(ViewTest, AViewTooLargeForAPictureShowsNothingAndComesBack) {
