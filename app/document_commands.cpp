@@ -43,6 +43,8 @@ DocumentCommands::DocumentCommands(CVendrelappDoc& doc, DocumentHost& host) : do
   commands().on(ID_FILE_SAVE, [this] { OnFileSave(); });
   commands().on(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
   commands().on(ID_FILE_CLOSE, [this] { OnFileClose(); });
+  commands().on(ID_FILE_REVERT, [this] { OnFileRevert(); },
+                [this](CommandUI& ui) { ui.Enable(!doc_.GetPathName().empty()); });
 }
 
 void DocumentCommands::OnFileSave() {
@@ -77,6 +79,24 @@ void DocumentCommands::DoSave(const std::string& path) {
 }
 
 void DocumentCommands::OnFileClose() { host_.closeDocument(doc_); }
+
+void DocumentCommands::OnFileRevert() {
+  const std::string& path = doc_.GetPathName();
+  if (path.empty()) return;
+  if (doc_.HasChangedSinceFile() &&
+      !host_.dialogs().askYesNo("Revert " + doc_.GetTitle() + " to its file?\nThe network has run or been changed since " +
+                                "it was opened or saved, and that would be lost.")) {
+    return;
+  }
+  const ReadResult read = doc_.Revert();
+  if (!read.opened()) {
+    host_.dialogs().showMessage("Could not revert: the file cannot be read.\n" + read.describe() +
+                                "\nThe network is as it was.");
+    return;
+  }
+  host_.documentReverted(doc_);
+  if (!read.complete()) host_.showStatus(readStoppedNote(read));
+}
 
 void DocumentCommands::OnRunGoStop() {
   CommandUI go;

@@ -19,6 +19,8 @@ class DocumentHost {
   virtual UserDialogs& dialogs() = 0;
   // The document has just been saved under its (possibly new) path.
   virtual void documentSaved(CVendrelappDoc& doc) = 0;
+  // The document's network has just been read again from its file.
+  virtual void documentReverted(CVendrelappDoc& doc) = 0;
   // Closes the document and all its windows; the document and its commands
   // are gone when this returns.
   virtual void closeDocument(CVendrelappDoc& doc) = 0;
@@ -38,6 +40,9 @@ class DocumentCommands : public CommandTarget {
   void OnFileSave();
   void OnFileSaveAs();
   void OnFileClose();
+  // Reads the network again from the document's file, asking first when it
+  // has run or been changed since it was read or saved.
+  void OnFileRevert();
   void OnEditApplyChanges();
   // Space: Go while the network is parked, Stop while it runs.
   void OnRunGoStop();

@@ -29,6 +29,7 @@ constexpr MenuItem kDocFile[] = {
     {"&Open...\tCtrl+O", ID_FILE_OPEN},
     {"&Close", ID_FILE_CLOSE},
     {"Save &As...", ID_FILE_SAVE_AS},
+    {"&Revert", ID_FILE_REVERT},
     kSeparator,
     {"&Export Picture...", ID_FILE_EXPORTPICTURE},
     {"&Print...\tCtrl+P", ID_FILE_PRINT},

@@ -27,6 +27,7 @@ constexpr StringEntry kStrings[] = {
     {ID_VIEW_SHOWSIGNALS, "\nShow Signals"},
     {ID_VIEW_SHOWSIGNALVALUES, "\nShow Signal Values"},
     {ID_VIEW_ZOOMFIT, "Show the whole network\nZoom to Fit (F)"},
+    {ID_FILE_REVERT, "Read the network again from its file, as it was opened\nRevert"},
     {ID_FILE_EXPORTPICTURE, "Write the picture of the active window as a PNG or SVG file\nExport Picture"},
     {IDS_APP_TITLE, "Vendrelapp"},
     {IDS_IDLE_MESSAGE, "Ready"},

@@ -31,9 +31,9 @@ bool CVendrelappDoc::StartThread() {
 
 void CVendrelappDoc::RunIteration() {
   std::ostream* stream = m_pAnimStream.get();
-  if (stream != nullptr) writeFrameIfDue(m_network, *stream, m_nFrameInterval);
-  m_network.iterate();
-  m_nIteration.store(m_network.iteration, std::memory_order_relaxed);
+  if (stream != nullptr) writeFrameIfDue(*m_network, *stream, m_nFrameInterval);
+  m_network->iterate();
+  m_nIteration.store(m_network->iteration, std::memory_order_relaxed);
 }
 
 bool CVendrelappDoc::OnNewDocument() {
@@ -51,8 +51,13 @@ bool CVendrelappDoc::OnOpenDocument(const std::string& path) {
     // released, so this bracket changes no flag and waits at most for the
     // thread's first poll; it keeps the load safe on any document.
     PauseScope hold(*this);
-    m_lastRead = loadNetworkFile(path, m_network);
-    m_nIteration.store(m_network.iteration, std::memory_order_relaxed);
+    ScriptInfo info;
+    m_lastRead = loadNetworkFile(path, *m_network, info);
+    m_description = std::move(info.description);
+    m_names.swap(info.names);
+    m_nIteration.store(m_network->iteration, std::memory_order_relaxed);
+    m_nFileIteration = m_network->iteration;
+    m_bChangedSinceFile = false;
   }
   SetModifiedFlag(false);
   return m_lastRead.opened();
@@ -61,15 +66,47 @@ bool CVendrelappDoc::OnOpenDocument(const std::string& path) {
 bool CVendrelappDoc::OnSaveDocument(const std::string& path) {
   {
     PauseScope hold(*this);
-    m_lastWrite = writeDumpFile(m_network, path);
+    m_lastWrite = writeDumpFile(*m_network, path);
+    if (m_lastWrite.ok) {
+      m_nFileIteration = m_network->iteration;
+      m_bChangedSinceFile = false;
+    }
   }
   if (m_lastWrite.ok) SetModifiedFlag(false);
   return m_lastWrite.ok;
 }
 
+ReadResult CVendrelappDoc::Revert() {
+  auto network = std::make_unique<Network>(32.0, 32.0);
+  ScriptInfo info;
+  ReadResult read = loadNetworkFile(GetPathName(), *network, info);
+  if (!read.opened()) return read;
+  OnRunStop();
+  {
+    PauseScope hold(*this);
+    m_network.swap(network);
+    m_description = std::move(info.description);
+    m_names.swap(info.names);
+    m_nIteration.store(m_network->iteration, std::memory_order_relaxed);
+    m_nFileIteration = m_network->iteration;
+    m_bChangedSinceFile = false;
+  }
+  m_lastRead = read;
+  return read;  // the old network goes now, outside the bracket
+}
+
+bool CVendrelappDoc::HasChangedSinceFile() const {
+  return m_bChangedSinceFile || IterationCount() != m_nFileIteration;
+}
+
 ReadResult CVendrelappDoc::ApplyChanges(const std::string& path) {
   PauseScope hold(*this);
-  return applyChangeFile(path, m_network);
+  ReadResult applied = applyChangeFile(path, *m_network);
+  if (applied.opened()) {
+    m_bChangedSinceFile = true;
+    m_names.keepOnlyNodesOf(*m_network);
+  }
+  return applied;
 }
 
 bool CVendrelappDoc::SetAnimation(std::unique_ptr<std::ostream> stream, std::int32_t interval) {

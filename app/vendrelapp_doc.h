@@ -24,6 +24,7 @@
 #include "app/document.h"
 #include "app/simulation_thread.h"
 #include "engine/network.h"
+#include "files/node_names.h"
 #include "files/read_result.h"
 #include "files/write_result.h"
 
@@ -53,9 +54,10 @@ class CVendrelappDoc : public Document {
   CVendrelappDoc(const CVendrelappDoc&) = delete;
   CVendrelappDoc& operator=(const CVendrelappDoc&) = delete;
 
-  // The network; touch it only inside the pause bracket.
-  Network& GetNetwork() { return m_network; }
-  const Network& GetNetwork() const { return m_network; }
+  // The network; touch it only inside the pause bracket. Revert puts
+  // another in its place.
+  Network& GetNetwork() { return *m_network; }
+  const Network& GetNetwork() const { return *m_network; }
 
   // For threads other than the interface thread: calls `read` with the
   // network while it stands still, between two iterations and outside every
@@ -64,7 +66,7 @@ class CVendrelappDoc : public Document {
   // before the network's turn comes.
   template <typename Read>
   bool ReadNetwork(std::stop_token stop, Read&& read) {
-    return m_simulation.whileStill(std::move(stop), [&] { std::forward<Read>(read)(std::as_const(m_network)); });
+    return m_simulation.whileStill(std::move(stop), [&] { std::forward<Read>(read)(std::as_const(*m_network)); });
   }
 
   // The iteration count as the simulation thread last published it; read
@@ -93,6 +95,23 @@ class CVendrelappDoc : public Document {
   bool OnSaveDocument(const std::string& path);
   const ReadResult& LastReadResult() const { return m_lastRead; }
   const WriteResult& LastWriteResult() const { return m_lastWrite; }
+
+  // Reads the document's file again, as Open did, and puts the network it
+  // holds in place of this one, stopped. The file is read while the
+  // simulation runs on; the networks change places inside the pause
+  // bracket. When the file cannot be opened nothing changes, and the
+  // result says why. The animation output stays as it is.
+  ReadResult Revert();
+  // True when the network has run, or a change file has been applied to
+  // it, since it was read or saved.
+  bool HasChangedSinceFile() const;
+
+  // What the script the network was read from says of it: the words before
+  // its first statement (empty for a dump or a new network)...
+  const std::string& Description() const { return m_description; }
+  // ...and the names of its nodes. Read them only inside the pause bracket
+  // or at the network's turn (ReadNetwork): Revert replaces them.
+  const NodeNames& Names() const { return m_names; }
 
   // Applies a change file (.rpl) inside the pause bracket; the run state and
   // the modified flag stay as they are.
@@ -133,7 +152,7 @@ class CVendrelappDoc : public Document {
   // one iteration, and the count published.
   void RunIteration();
 
-  Network m_network{32.0, 32.0};
+  std::unique_ptr<Network> m_network = std::make_unique<Network>(32.0, 32.0);
   std::atomic<std::uint32_t> m_nIteration{0};
   // Plain data: written only inside the pause bracket (or with no thread),
   // read by the thread only outside the park.
@@ -141,6 +160,11 @@ class CVendrelappDoc : public Document {
   std::unique_ptr<std::ostream> m_pAnimStream;
   ReadResult m_lastRead;
   WriteResult m_lastWrite;
+  std::string m_description;
+  NodeNames m_names;
+  // What the network was when it was read or saved, for HasChangedSinceFile.
+  std::uint32_t m_nFileIteration = 0;
+  bool m_bChangedSinceFile = false;
   // Last, so that the thread has ended before anything it works on goes.
   SimulationThread m_simulation;
 };

@@ -7,6 +7,7 @@
 #include "engine/geometry.h"
 #include "engine/node_kind.h"
 #include "files/name_table.h"
+#include "files/script_description.h"
 #include "files/text_source.h"
 
 namespace vendrel {
@@ -15,7 +16,7 @@ namespace {
 
 // Word views last only until the next read, so each is used or copied
 // before the next one is read.
-bool readNode(TextSource& in, Network& network, NameTable& names, std::string& name) {
+bool readNode(TextSource& in, Network& network, NameTable& names, std::string& name, NodeNames* kept) {
   std::string_view word;
   double x = 0;
   double y = 0;
@@ -28,7 +29,9 @@ bool readNode(TextSource& in, Network& network, NameTable& names, std::string& n
     return false;
   }
   const Node node(x, y, scriptHeading(angle), 0, 0, 0, size, kind);
-  names.bind(name, network.addNode(node));
+  Node* stored = network.addNode(node);
+  names.bind(name, stored);
+  if (kept != nullptr) kept->add(stored, name);
   return true;
 }
 
@@ -65,13 +68,42 @@ bool readSetNum(TextSource& in, const NameTable& names) {
   return true;
 }
 
+bool isStatement(std::string_view keyword) {
+  return keyword == "node" || keyword == "nodeatpos" || keyword == "connect" || keyword == "setnum";
+}
+
 bool readStatement(std::string_view keyword, TextSource& in, Network& network, NameTable& names,
-                   std::string& name) {
-  if (keyword == "node") return readNode(in, network, names, name);
+                   std::string& name, NodeNames* kept) {
+  if (keyword == "node") return readNode(in, network, names, name, kept);
   if (keyword == "nodeatpos") return readNodeAtPos(in, network, names, name);
   if (keyword == "connect") return readConnect(in, names);
   if (keyword == "setnum") return readSetNum(in, names);
   return true;  // any other word is skipped
+}
+
+// Reads the script; with `info`, keeps what it says besides the network.
+ReadResult readScript(TextSource& in, Network& network, ScriptInfo* info) {
+  NameTable names;
+  std::string name;  // reused, so that names cost no allocation of their own
+  std::string_view keyword;
+  ScriptDescription description;
+  bool beforeStatements = info != nullptr;
+  while (in.good()) {
+    // Only the end of the file can fail a word, and that is a normal end.
+    if (in.atEnd()) break;
+    const std::size_t line = beforeStatements ? in.nextLine() : 0;
+    if (!in.word(keyword, "a statement keyword")) break;
+    if (beforeStatements) {
+      beforeStatements = !isStatement(keyword);
+      if (beforeStatements) description.add(keyword, line);
+    }
+    if (!readStatement(keyword, in, network, names, name, info != nullptr ? &info->names : nullptr)) break;
+  }
+  if (info != nullptr) {
+    info->description = description.text();
+    info->names.finish();
+  }
+  return in.result();
 }
 
 }  // namespace
@@ -81,28 +113,19 @@ double scriptHeading(double angle) {
   return r < 0 ? r + kTwoPi : r;
 }
 
-namespace {
-ReadResult readScript(TextSource& in, Network& network) {
-  NameTable names;
-  std::string name;  // reused, so that names cost no allocation of their own
-  std::string_view keyword;
-  while (in.good()) {
-    // Only the end of the file can fail a word, and that is a normal end.
-    if (in.atEnd() || !in.word(keyword, "a statement keyword")) break;
-    if (!readStatement(keyword, in, network, names, name)) break;
-  }
-  return in.result();
-}
-}  // namespace
-
 ReadResult readInputFile(const std::string& path, Network& network) {
   TextSource in(path);
-  return readScript(in, network);
+  return readScript(in, network, nullptr);
+}
+
+ReadResult readInputFile(const std::string& path, Network& network, ScriptInfo& info) {
+  TextSource in(path);
+  return readScript(in, network, &info);
 }
 
 ReadResult readInputText(std::string_view text, const std::string& name, Network& network) {
   TextSource in(text, name);
-  return readScript(in, network);
+  return readScript(in, network, nullptr);
 }
 
 }  // namespace vendrel

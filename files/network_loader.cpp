@@ -14,10 +14,12 @@ FileType fileTypeOf(std::string_view path) {
   return FileType::Unknown;
 }
 
-ReadResult loadNetworkFile(const std::string& path, Network& network) {
+namespace {
+
+ReadResult load(const std::string& path, Network& network, ScriptInfo* info) {
   switch (fileTypeOf(path)) {
     case FileType::Input:
-      return readInputFile(path, network);
+      return info != nullptr ? readInputFile(path, network, *info) : readInputFile(path, network);
     case FileType::Dump:
       return readDumpFile(path, network);
     case FileType::Unknown:
@@ -28,6 +30,14 @@ ReadResult loadNetworkFile(const std::string& path, Network& network) {
   refused.status = ReadResult::Status::OpenFailed;
   refused.systemError = ENOTSUP;
   return refused;
+}
+
+}  // namespace
+
+ReadResult loadNetworkFile(const std::string& path, Network& network) { return load(path, network, nullptr); }
+
+ReadResult loadNetworkFile(const std::string& path, Network& network, ScriptInfo& info) {
+  return load(path, network, &info);
 }
 
 }  // namespace vendrel

@@ -19,11 +19,19 @@ class CChildFrame final : public QMdiSubWindow, public CommandTarget {
 
   CVendrelappView* view() const { return m_view; }
 
+  // The document's network has been read again from its file: the view
+  // keeps its zoom and centre and shows the new network, and the window
+  // says what the file says of it.
+  void OnDocumentReverted();
+  // The words of the network's script, as the window's tooltip.
+  void ShowDescription();
+
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
   DocTemplate& m_template;
+  DocTemplate::OpenDocument& m_document;
   CVendrelappView* m_view = nullptr;  // owned as the window's widget
 };
 

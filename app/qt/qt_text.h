@@ -11,4 +11,8 @@ inline QString toQString(std::string_view s) { return QString::fromUtf8(s.data()
 
 inline std::string toStdString(const QString& s) { return s.toStdString(); }
 
+// A script's description (paragraphs separated by blank lines) as a tooltip
+// that wraps its lines; empty for an empty description.
+QString descriptionTooltip(std::string_view description);
+
 }  // namespace vendrel

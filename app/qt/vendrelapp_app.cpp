@@ -2,6 +2,7 @@
 
 #include "app/command_ids.h"
 #include "app/qt/about_dlg.h"
+#include "app/qt/child_frame.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/qt_text.h"
 
@@ -84,6 +85,14 @@ void CVendrelappApp::OnAppExit() { m_pMainWnd->close(); }
 void CVendrelappApp::documentSaved(CVendrelappDoc& doc) {
   if (DocTemplate::OpenDocument* document = m_template->find(doc)) m_template->UpdateFrameTitles(*document);
   addRecentFile(doc.GetPathName());
+}
+
+void CVendrelappApp::documentReverted(CVendrelappDoc& doc) {
+  DocTemplate::OpenDocument* document = m_template->find(doc);
+  if (document == nullptr) return;
+  for (const QPointer<CChildFrame>& frame : document->frames) {
+    if (frame) frame->OnDocumentReverted();
+  }
 }
 
 void CVendrelappApp::closeDocument(CVendrelappDoc& doc) { m_template->CloseDocument(doc); }

@@ -51,6 +51,7 @@ class CVendrelappApp final : public CommandTarget, public DocumentHost {
   // DocumentHost
   ShellDialogs& dialogs() override { return m_dialogs; }
   void documentSaved(CVendrelappDoc& doc) override;
+  void documentReverted(CVendrelappDoc& doc) override;
   void closeDocument(CVendrelappDoc& doc) override;
   void showStatus(const std::string& text) override;
 

@@ -87,6 +87,8 @@ void CVendrelappView::Detach() {
   m_painter.setReader({});
 }
 
+void CVendrelappView::OnDocumentReverted() { viewChanged(); }
+
 void CVendrelappView::OnDraw(QPainter& painter, QSize client) {
   painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
   CVendrelappDoc* doc = GetDocument();

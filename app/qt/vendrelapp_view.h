@@ -42,6 +42,9 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   // Forgets the document, which is about to go; returns once the painter
   // no longer reads its network.
   void Detach();
+  // The document's network has been replaced by a new reading of its file:
+  // a picture of it, with the zoom and centre kept.
+  void OnDocumentReverted();
 
   ViewState& state() { return m_state; }
   const ViewState& state() const { return m_state; }

@@ -20,6 +20,7 @@
 namespace vendrel {
 namespace {
 
+using test::iterationCount;
 using test::readWholeFile;
 using test::TempDir;
 
@@ -30,15 +31,22 @@ class ScriptedHost : public DocumentHost, public UserDialogs {
   std::vector<std::string> messages;
   std::vector<std::string> statuses;
   int saved = 0;
+  int reverted = 0;
   int closed = 0;
 
   UserDialogs& dialogs() override { return *this; }
   void documentSaved(CVendrelappDoc&) override { ++saved; }
+  void documentReverted(CVendrelappDoc&) override { ++reverted; }
   void closeDocument(CVendrelappDoc&) override { ++closed; }
   void showStatus(const std::string& text) override { statuses.push_back(text); }
 
   void showMessage(const std::string& text) override { messages.push_back(text); }
-  bool askYesNo(const std::string&) override { return false; }
+  bool askYesNo(const std::string& question) override {
+    questions.push_back(question);
+    return yes;
+  }
+  std::vector<std::string> questions;
+  bool yes = false;
 
  protected:
   std::optional<std::string> chooseFile(const FileRequest& request) override {
@@ -199,6 +207,84 @@ TEST_F(DocumentCommandsTest, ApplyChangesReportsUnreadableAndPartlyReadFiles) {
   EXPECT_EQ(doc.GetNetwork().nodeCount(), 2u);
 }
 
+// A document opened from a script, as the shell opens one.
+class RevertTest : public ::testing::Test {
+ protected:
+  RevertTest() {
+    path = dir.write("net.inp", "Ring: a not and a wire.\nnode a not 0 0 0 8\nnode b wire 16 0 0 8\nconnect a b\n");
+    EXPECT_TRUE(doc.OnOpenDocument(path));
+    doc.SetPathName(path);
+  }
+
+  // The network as a dump, in bytes.
+  std::string dumpBytes() {
+    CVendrelappDoc::PauseScope hold(doc);
+    const std::string out = dir.file("now.dmp");
+    EXPECT_TRUE(writeDumpFile(doc.GetNetwork(), out).ok);
+    return readWholeFile(out);
+  }
+
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) {
+      doc.OnRunStep();
+      CVendrelappDoc::PauseScope done(doc);  // returns once the step is done
+    }
+  }
+
+  TempDir dir;
+  std::string path;
+  CVendrelappDoc doc;
+  ScriptedHost host;
+  DocumentCommands commands{doc, host};
+  CommandRoute route{&commands};
+};
+
+TEST_F(RevertTest, RevertGivesTheNetworkOfAFreshLoadAskingFirstWhenItHasChanged) {
+  const std::string fresh = dumpBytes();
+  ASSERT_TRUE(route.dispatch(ID_FILE_REVERT));  // nothing has happened: no question
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_EQ(host.reverted, 1);
+
+  steps(5);
+  ASSERT_NE(dumpBytes(), fresh);
+  ASSERT_TRUE(route.dispatch(ID_FILE_REVERT));  // and the user says no
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_NE(host.questions[0].find("net.inp"), std::string::npos);
+  EXPECT_EQ(iterationCount(doc), 5u);
+
+  host.yes = true;
+  doc.OnRunGo();
+  ASSERT_TRUE(route.dispatch(ID_FILE_REVERT));
+  EXPECT_EQ(host.reverted, 2);
+  EXPECT_EQ(dumpBytes(), fresh);
+  EXPECT_EQ(iterationCount(doc), 0u);
+  EXPECT_EQ(doc.Flags().pause, 1) << "a reverted network stands still, as a fresh one does";
+  EXPECT_EQ(doc.Description(), "Ring: a not and a wire.");
+
+  // Applying changes counts as a change too.
+  host.answers = {dir.write("cut.rpl", "exc -10 -10 10 10\n")};
+  ASSERT_TRUE(route.dispatch(ID_EDIT_APPLYCHANGES));
+  EXPECT_TRUE(doc.HasChangedSinceFile());
+  ASSERT_TRUE(route.dispatch(ID_FILE_REVERT));
+  EXPECT_EQ(host.questions.size(), 3u);
+  EXPECT_EQ(dumpBytes(), fresh);
+}
+
+TEST_F(RevertTest, AFileThatCannotBeReadLeavesTheNetworkAndANewOneHasNothingToRevertTo) {
+  steps(2);
+  std::filesystem::remove(path);
+  host.yes = true;
+  ASSERT_TRUE(route.dispatch(ID_FILE_REVERT));
+  ASSERT_EQ(host.messages.size(), 1u);
+  EXPECT_NE(host.messages[0].find("net.inp"), std::string::npos);
+  EXPECT_EQ(iterationCount(doc), 2u);
+  EXPECT_EQ(host.reverted, 0);
+
+  CVendrelappDoc fresh;
+  DocumentCommands freshCommands(fresh, host);
+  EXPECT_FALSE(CommandRoute{&freshCommands}.state(ID_FILE_REVERT).enabled);
+}
+
 TEST_F(DocumentCommandsTest, RunControlFollowsThePauseFlagAndCloseGoesToTheShell) {
   EXPECT_TRUE(route.state(ID_RUN_GO).enabled);
   EXPECT_TRUE(route.state(ID_RUN_STEP).enabled);
@@ -210,6 +296,11 @@ TEST_F(DocumentCommandsTest, RunControlFollowsThePauseFlagAndCloseGoesToTheShell
   EXPECT_FALSE(route.dispatch(ID_RUN_STEP));  // disabled while running
   ASSERT_TRUE(route.dispatch(ID_RUN_STOP));
   EXPECT_TRUE(route.state(ID_RUN_GO).enabled);
+  // One key for both: Go while parked, Stop while running.
+  ASSERT_TRUE(route.dispatch(ID_RUN_GOSTOP));
+  EXPECT_EQ(doc.Flags().pause, 0);
+  ASSERT_TRUE(route.dispatch(ID_RUN_GOSTOP));
+  EXPECT_EQ(doc.Flags().pause, 1);
 
   ASSERT_TRUE(route.dispatch(ID_FILE_CLOSE));
   EXPECT_EQ(host.closed, 1);

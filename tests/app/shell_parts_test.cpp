@@ -139,11 +139,14 @@ TEST(StringTable, PromptsSplitIntoMessageAndTooltip) {
   EXPECT_EQ(commandPrompt(ID_FILE_OPEN).tooltip, "Open");
   EXPECT_EQ(commandPrompt(ID_APP_EXIT).message, "Quit the application; prompts to save documents");
   EXPECT_EQ(commandPrompt(ID_FILE_MRU_FILE1 + 2).message, "Open this document");
-  // The program's own commands have neither.
+  // The program's own commands leave the message pane empty; those with a
+  // button name it and its key there.
   for (int id : {ID_RUN_GO, ID_VIEW_ZOOMIN, ID_EDIT_APPLYCHANGES, ID_VIEW_SHOWSIGNALVALUES}) {
     EXPECT_TRUE(commandPrompt(id).message.empty()) << id;
-    EXPECT_TRUE(commandPrompt(id).tooltip.empty()) << id;
   }
+  EXPECT_EQ(commandPrompt(ID_RUN_GO).tooltip, "Go (Space)");
+  EXPECT_EQ(commandPrompt(ID_VIEW_SHOWSIGNALVALUES).tooltip, "Show Signal Values");
+  EXPECT_TRUE(commandPrompt(ID_EDIT_APPLYCHANGES).tooltip.empty());
   EXPECT_EQ(loadString(IDR_VENDRELATYPE), "\nVendrela\nVendrela\n\n\nVendrelapp.Document\nVendrela Document");
   EXPECT_EQ(loadString(IDS_IDLE_MESSAGE), "Ready");
 }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "engine/geometry.h"
 #include "engine/node_kind.h"
+#include "files/script_description.h"
 #include "tests/support/build_network.h"
 #include "tests/support/temp_dir.h"
 
@@ -155,6 +157,64 @@ TEST_F(InputFile, MissingFilesAndDirectoriesAreReportedAsNotOpened) {
   EXPECT_EQ(directory.status, ReadResult::Status::OpenFailed);
   EXPECT_EQ(directory.systemError, EISDIR);
   EXPECT_EQ(net.nodeCount(), 0u);
+}
+
+TEST_F(InputFile, TheWordsBeforeTheFirstStatementDescribeTheNetworkAndNodesKeepTheirNames) {
+  ScriptInfo info;
+  const std::string text =
+      "Pair: two wires,\nside by side.\n\n\nWatch   the light.\nnode a wire 0 0 0 8\n"
+      "Words between statements are not part of it.\nnode b wire 16 0 0 8\nnodeatpos c 16 0\nconnect a b\n";
+  EXPECT_TRUE(readInputFile(dir.write("pair.inp", text), net, info).complete());
+  EXPECT_EQ(info.description, "Pair: two wires, side by side.\n\nWatch the light.");
+  const auto all = nodes();
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(info.names.find(all[0]), "a");
+  EXPECT_EQ(info.names.find(all[1]), "b") << "a node keeps the name that made it";
+  EXPECT_EQ(info.names.find(nullptr), "");
+
+  // Without a word before it, or without asking, there is nothing.
+  ScriptInfo none;
+  Network other;
+  readInputFile(dir.write("bare.inp", "node a wire 0 0 0 8\n"), other, none);
+  EXPECT_EQ(none.description, "");
+  EXPECT_EQ(none.names.size(), 1u);
+  EXPECT_EQ(readInputFile(dir.file("pair.inp"), other).status, ReadResult::Status::Complete);
+
+  // A script of prose alone is cut to a tooltip's length.
+  std::string prose;
+  for (int i = 0; i < 1000; ++i) prose += "word" + std::to_string(i) + " ";
+  ScriptInfo longInfo;
+  readInputFile(dir.write("long.inp", prose), other, longInfo);
+  EXPECT_LE(longInfo.description.size(), ScriptDescription::kLongest + 4);
+  EXPECT_EQ(longInfo.description.substr(0, 12), "word0 word1 ");
+  EXPECT_EQ(longInfo.description.substr(longInfo.description.size() - 3), "\xE2\x80\xA6");
+}
+
+TEST_F(InputFile, NamesOfNodesThatAreGoneAreForgotten) {
+  ScriptInfo info;
+  readInputFile(dir.write("three.inp", "node a wire 0 0 0 8 node b wire 16 0 0 8 node c wire 32 0 0 8"), net, info);
+  const auto all = nodes();
+  net.removeInRect(10, -1, 20, 1);  // b
+  info.names.keepOnlyNodesOf(net);
+  EXPECT_EQ(info.names.size(), 2u);
+  EXPECT_EQ(info.names.find(all[0]), "a");
+  EXPECT_EQ(info.names.find(all[2]), "c");
+}
+
+TEST(Examples, EveryScriptSaysWhatItShowsBeforeItsFirstStatement) {
+  int scripts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VENDREL_EXAMPLES)) {
+    if (entry.path().extension() != ".inp") continue;
+    ++scripts;
+    Network network;
+    ScriptInfo info;
+    readInputFile(entry.path().string(), network, info);
+    // A title, a colon, and sentences.
+    EXPECT_NE(info.description.find(": "), std::string::npos) << entry.path();
+    EXPECT_GT(info.description.size(), 80u) << entry.path();
+    EXPECT_FALSE(info.names.empty()) << entry.path();
+  }
+  EXPECT_GT(scripts, 10);
 }
 
 }  // namespace

@@ -206,6 +206,37 @@ TEST_F(GuiTest, ARecentFileThatNoLongerOpensSaysWhyInAMessageBox) {
   EXPECT_TRUE(app->recentFiles().entries().empty());
 }
 
+TEST_F(GuiTest, RevertKeepsTheWindowsAndTheirViewsAndTheTooltipSaysWhatTheScriptSays) {
+  const std::string script = "Ring: a not & a wire.\n\nWatch it blink.\nnode a not 0 0 0 8\nnode b wire 16 0 0 8\nconnect a b\n";
+  DocTemplate::OpenDocument* opened = openThroughDialog(write("ring.inp", script));
+  ASSERT_NE(opened, nullptr);
+  CChildFrame* first = frame().activeChild();
+  EXPECT_EQ(first->toolTip(), "<p>Ring: a not &amp; a wire.</p><p>Watch it blink.</p>");
+  EXPECT_EQ(first->view()->toolTip(), first->toolTip());
+  command(ID_WINDOW_NEW);
+  CVendrelappView* second = activeView();
+  second->state().m_dScale = 0.25;
+  second->state().m_dCenterX = 7;
+  EXPECT_EQ(frame().activeChild()->toolTip(), first->toolTip());
+
+  command(ID_RUN_STEP);
+  { CVendrelappDoc::PauseScope done(*opened->doc); }
+  dialogs.answers = {true};
+  EXPECT_TRUE(menuItem("&File", ID_FILE_REVERT)->isEnabled());
+  command(ID_FILE_REVERT);
+  EXPECT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(documentCount(), 1u);
+  EXPECT_EQ(opened->frames.size(), 2u);
+  EXPECT_EQ(second->state().m_dScale, 0.25);
+  EXPECT_EQ(second->state().m_dCenterX, 7.0);
+  EXPECT_EQ(opened->doc->IterationCount(), 0u);
+  EXPECT_TRUE(waitForPicture(*second));
+
+  command(ID_FILE_NEW);  // nothing to go back to
+  EXPECT_FALSE(menuItem("&File", ID_FILE_REVERT)->isEnabled());
+  EXPECT_EQ(frame().activeChild()->toolTip(), "");
+}
+
 TEST(GuiStart, TheCommandLineOpensItsFileOrEndsTheStart) {
   TempDir dir;
   QSettings settings(QString::fromStdString(dir.file("settings.ini")), QSettings::IniFormat);

@@ -33,7 +33,7 @@ const Outline kWithoutDocument = {
 };
 
 const Outline kWithDocument = {
-    "&File: &Open...\tCtrl+O | &Close | Save &As... | - | &Export Picture... | &Print...\tCtrl+P | "
+    "&File: &Open...\tCtrl+O | &Close | Save &As... | &Revert | - | &Export Picture... | &Print...\tCtrl+P | "
     "Print Pre&view... | - | Recent File | - | E&xit |",
     "&Edit: Apply changes... |",
     "&View: &Zoom In... | Z&oom Out... | Zoom to &Fit\tF | - | Show Signals | Show Signal Values | - | &Toolbar | "
