@@ -50,6 +50,7 @@ constexpr MenuItem kDocView[] = {
     kSeparator,
     {"&Toolbar", ID_VIEW_TOOLBAR},
     {"&Status Bar", ID_VIEW_STATUS_BAR},
+    {"Node &Inspector", ID_VIEW_INSPECTOR},
 };
 constexpr MenuItem kDocRun[] = {
     {"&Go...\tSpace", ID_RUN_GO},

@@ -12,6 +12,7 @@
 #include "app/command_ids.h"
 #include "app/qt/child_frame.h"
 #include "app/qt/icons.h"
+#include "app/qt/node_inspector.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/vendrelapp_app.h"
 #include "app/qt/vendrelapp_view.h"
@@ -57,11 +58,18 @@ CMainFrame::CMainFrame(CVendrelappApp& app) : m_app(app), m_mdiArea(new QMdiArea
   }
   addAccelerators(*this, *this);
   createStatusBar();
+  // Hidden until asked for: the window starts as it always has.
+  m_inspector = new NodeInspector(this);  // owned by the window
+  addDockWidget(Qt::RightDockWidgetArea, m_inspector);
+  m_inspector->hide();
+  connect(m_inspector, &QDockWidget::visibilityChanged, this, [this] { updateInspector(); });
 
   commands().on(ID_VIEW_TOOLBAR, [this] { OnBarCheck(*m_wndToolBar); },
                 [this](CommandUI& ui) { ui.SetCheck(!m_wndToolBar->isHidden()); });
   commands().on(ID_VIEW_STATUS_BAR, [this] { OnBarCheck(*statusBar()); },
                 [this](CommandUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
+  commands().on(ID_VIEW_INSPECTOR, [this] { OnBarCheck(*m_inspector); },
+                [this](CommandUI& ui) { ui.SetCheck(!m_inspector->isHidden()); });
   auto whileChildOpen = [this](CommandUI& ui) { ui.Enable(activeChild() != nullptr); };
   commands().on(ID_WINDOW_NEW, [this] { OnWindowNew(); }, whileChildOpen);
   commands().on(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, whileChildOpen);
@@ -176,6 +184,27 @@ void CMainFrame::OnChildrenChanged() {
   showMenuBar(childFrames().empty() ? IDR_MAINFRAME : IDR_VENDRELATYPE);
   updateCaption();
   UpdateToolBar();
+  updateInspector();
+}
+
+bool CMainFrame::IsInspecting(const CVendrelappView& view) const {
+  return !m_inspector->isHidden() && activeView() == &view && view.GetDocument() != nullptr;
+}
+
+void CMainFrame::ShowInspection(const CVendrelappView& view) {
+  if (IsInspecting(view)) m_inspector->ShowReading(view.reading(), view.holdsNode());
+}
+
+void CMainFrame::updateInspector() {
+  CVendrelappView* view = activeView();
+  const CVendrelappDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+  if (doc == nullptr) {
+    m_inspector->ShowNetwork({}, {});
+    return;
+  }
+  m_inspector->ShowNetwork(doc->GetTitle(), doc->Description());
+  m_inspector->ShowReading(view->reading(), view->holdsNode());
+  if (IsInspecting(*view)) view->ReadNode();
 }
 
 void CMainFrame::updateCaption() {
@@ -259,6 +288,8 @@ void CMainFrame::UpdateToolBar() {
 
 void CMainFrame::OnTimer() {
   for (CChildFrame* frame : childFrames()) frame->view()->OnUpdate();
+  // The node shown follows the running network.
+  if (CVendrelappView* view = activeView(); view != nullptr && IsInspecting(*view)) view->ReadNode();
   UpdateToolBar();
   updateIterationPane();
 }

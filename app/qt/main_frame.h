@@ -24,6 +24,7 @@ namespace vendrel {
 class CChildFrame;
 class CVendrelappApp;
 class CVendrelappView;
+class NodeInspector;
 
 class CMainFrame final : public QMainWindow, public CommandTarget, public CommandSink {
   Q_OBJECT
@@ -63,6 +64,13 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   // Which menu bar resource is shown (IDR_MAINFRAME or IDR_VENDRELATYPE).
   int menuResource() const { return m_menuResource; }
   QToolBar& toolBar() { return *m_wndToolBar; }
+  NodeInspector& inspector() { return *m_inspector; }
+
+  // True when `view` is the active view and the Node Inspector is open:
+  // the view then reads the node under the pointer.
+  bool IsInspecting(const CVendrelappView& view) const;
+  // The active view has read a node, or has none to show.
+  void ShowInspection(const CVendrelappView& view);
 
   // CommandSink
   void OnCommand(int id) override;
@@ -88,10 +96,13 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
 
   void OnWindowNew();
   void OnBarCheck(QWidget& bar);
+  // The inspector follows the active view: its network and its last reading.
+  void updateInspector();
 
   CVendrelappApp& m_app;
   QMdiArea* m_mdiArea = nullptr;
   QToolBar* m_wndToolBar = nullptr;
+  NodeInspector* m_inspector = nullptr;
   std::vector<QLabel*> m_panes;
   ElidedLabel* m_messagePane = nullptr;  // m_panes[kMessagePane]
   bool m_noteShown = false;

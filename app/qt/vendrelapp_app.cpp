@@ -93,6 +93,7 @@ void CVendrelappApp::documentReverted(CVendrelappDoc& doc) {
   for (const QPointer<CChildFrame>& frame : document->frames) {
     if (frame) frame->OnDocumentReverted();
   }
+  m_pMainWnd->OnChildrenChanged();  // the inspector's header says what the file says now
 }
 
 void CVendrelappApp::closeDocument(CVendrelappDoc& doc) { m_template->CloseDocument(doc); }

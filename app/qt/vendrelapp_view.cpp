@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolTip>
 #include <QTransform>
 #include <cmath>
 
@@ -30,6 +31,9 @@ constexpr int kPollMilliseconds = 15;
 constexpr int kWheelStep = 120;
 // The arrow keys move the picture by this share of the view.
 constexpr double kArrowShare = 0.1;
+// A node counts as under the pointer when its centre lies this near (in
+// pixels), however small it is drawn.
+constexpr double kPointerReach = 4.0;
 
 // Where the pixels of a picture made for `shown` land in a view of `now`:
 // scaled by the ratio of their scales and moved by the change of centre,
@@ -64,8 +68,11 @@ CVendrelappView::CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame
   m_painter.setReader([doc](std::stop_token stop, const std::function<void(const Network&)>& read) {
     return doc->ReadNetwork(std::move(stop), read);
   });
-  m_pictureTimer.setInterval(kPollMilliseconds);
-  connect(&m_pictureTimer, &QTimer::timeout, this, [this] { takeFinishedPicture(); });
+  m_watch.setReader([doc](std::stop_token stop, const std::function<void(const Network&, const NodeNames&)>& read) {
+    return doc->ReadNetwork(std::move(stop), [&](const Network& network) { read(network, doc->Names()); });
+  });
+  m_pollTimer.setInterval(kPollMilliseconds);
+  connect(&m_pollTimer, &QTimer::timeout, this, [this] { poll(); });
 
   auto enable = [](CommandUI& ui) { ui.Enable(); };
   commands().on(ID_VIEW_ZOOMIN, [this] { OnViewZoomIn(); }, enable);
@@ -85,9 +92,19 @@ CVendrelappView::CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame
 void CVendrelappView::Detach() {
   m_document = nullptr;
   m_painter.setReader({});
+  m_watch.setReader({});
 }
 
-void CVendrelappView::OnDocumentReverted() { viewChanged(); }
+void CVendrelappView::OnDocumentReverted() {
+  // The nodes of the old network are gone.
+  m_holding = false;
+  m_query.node = nullptr;
+  m_query.orAtPoint = true;
+  m_reading.reset();
+  m_frame.ShowInspection(*this);
+  if (m_frame.IsInspecting(*this)) ReadNode();
+  viewChanged();
+}
 
 void CVendrelappView::OnDraw(QPainter& painter, QSize client) {
   painter.fillRect(QRect(QPoint(0, 0), client), Qt::white);
@@ -114,19 +131,72 @@ PictureRequest CVendrelappView::currentRequest() const {
 std::uint64_t CVendrelappView::RequestPicture() {
   m_lastRequest = currentRequest();
   const std::uint64_t serial = m_painter.request(*m_lastRequest);
-  if (!m_pictureTimer.isActive()) m_pictureTimer.start();
+  startPolling();
   return serial;
 }
 
+void CVendrelappView::startPolling() {
+  if (!m_pollTimer.isActive()) m_pollTimer.start();
+}
+
+void CVendrelappView::poll() {
+  // Asked first: what finished before the workers fell idle is taken below.
+  const bool busy = m_painter.busy() || m_watch.busy();
+  takeFinishedPicture();
+  takeFinishedReading();
+  if (!busy) m_pollTimer.stop();
+}
+
 void CVendrelappView::takeFinishedPicture() {
-  // Asked first: a picture finished before the painter fell idle is taken below.
-  const bool busy = m_painter.busy();
   if (std::optional<Picture> finished = m_painter.takeFinished()) {
     m_pacer.painted(finished->held, finished->painting, finished->finished);
     m_picture = std::move(finished);
     update();
   }
-  if (!busy) m_pictureTimer.stop();
+}
+
+std::uint64_t CVendrelappView::ReadNode() {
+  // The node last read is followed while it lasts, even as it moves away
+  // from under a pointer that rests.
+  m_query.node = m_reading ? m_reading->node : nullptr;
+  const std::uint64_t serial = m_watch.request(m_query);
+  // A reading that replaces the one of a Shift+click decides in its stead.
+  if (m_holdSerial != 0) m_holdSerial = serial;
+  startPolling();
+  return serial;
+}
+
+void CVendrelappView::pointAt(int px, int py) {
+  // A node held, or about to be, stays whatever the pointer does.
+  if (!m_frame.IsInspecting(*this) || m_holding || m_holdSerial != 0) return;
+  const PointF world = m_state.mapping(width(), height()).pixelToWorld(px, py);
+  m_query.x = world.x;
+  m_query.y = world.y;
+  m_query.reach = kPointerReach * m_state.m_dScale;
+  m_reading.reset();  // whatever is at the new point
+  ReadNode();
+}
+
+void CVendrelappView::holdAt(int px, int py) {
+  const PointF world = m_state.mapping(width(), height()).pixelToWorld(px, py);
+  m_query = NodeQuery{world.x, world.y, kPointerReach * m_state.m_dScale, nullptr, true};
+  m_reading.reset();
+  m_holding = false;
+  m_holdSerial = ReadNode();
+}
+
+void CVendrelappView::takeFinishedReading() {
+  std::optional<NodeWatch::Result> finished = m_watch.takeFinished();
+  if (!finished) return;
+  m_readingSerial = finished->serial;
+  m_reading = std::move(finished->reading);
+  if (finished->serial == m_holdSerial) {
+    // Shift+click on a node holds it; on nothing, lets go.
+    m_holding = m_reading.has_value();
+    m_query.orAtPoint = !m_holding;
+    m_holdSerial = 0;
+  }
+  m_frame.ShowInspection(*this);
 }
 
 void CVendrelappView::OnUpdate() {
@@ -166,19 +236,36 @@ void CVendrelappView::mouseMoveEvent(QMouseEvent* e) {
     m_state.PanByPixels(step->x, step->y);
     viewChanged();
   }
+  if (!m_gesture.dragging()) pointAt(p.x(), p.y());
   m_frame.SetPaneText(CMainFrame::kPositionPane, toQString(m_state.PositionText(p.x(), p.y(), width(), height())));
   QWidget::mouseMoveEvent(e);
 }
 
 void CVendrelappView::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
-    // A click re-centres on the point where the button went down.
+    // A click re-centres on the point where the button went down; with
+    // Shift held it holds the node there for the inspector instead.
     if (const auto click = m_gesture.release()) {
-      m_state.RecenterOn(click->x, click->y, width(), height());
-      viewChanged();
+      if (e->modifiers().testFlag(Qt::ShiftModifier)) {
+        holdAt(click->x, click->y);
+      } else {
+        m_state.RecenterOn(click->x, click->y, width(), height());
+        viewChanged();
+      }
     }
   }
   QWidget::mouseReleaseEvent(e);
+}
+
+bool CVendrelappView::event(QEvent* e) {
+  // The network's description, the view's tooltip, does not cover a node
+  // that the inspector shows under the pointer.
+  if (e->type() == QEvent::ToolTip && m_frame.IsInspecting(*this) && m_reading && !m_holding) {
+    QToolTip::hideText();
+    e->ignore();
+    return true;
+  }
+  return QWidget::event(e);
 }
 
 void CVendrelappView::wheelEvent(QWheelEvent* e) {

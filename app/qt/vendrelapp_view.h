@@ -7,6 +7,10 @@
 // with a drag or the arrow keys; shows the world position under the mouse;
 // prints.
 //
+// While the Node Inspector is open, the active view reads the node under
+// the pointer, or the one held with Shift+click, on a thread of its own at
+// the network's turn (NodeWatch), and again on every refresh tick.
+//
 // The newest finished picture is shown. Until the picture of a new zoom or
 // centre is ready, the one before is shown scaled and moved to match, so
 // every change shows at once.
@@ -17,6 +21,7 @@
 #include <optional>
 
 #include "app/command_table.h"
+#include "app/node_watch.h"
 #include "app/qt/doc_template.h"
 #include "app/repaint_pacer.h"
 #include "display/pointer_gesture.h"
@@ -68,6 +73,18 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   // large for one).
   const std::optional<Picture>& picture() const { return m_picture; }
 
+  // Asks for a reading of the node the inspector shows: the one held, or the
+  // one last under the pointer while it is still there, or else the one at
+  // the pointer. Returns its serial.
+  std::uint64_t ReadNode();
+  // True once the reading of `serial`, or a newer one, has been taken up.
+  bool HasReading(std::uint64_t serial) const { return m_readingSerial >= serial; }
+  // The last reading taken up: nothing when no node is under the pointer
+  // or the one held is gone.
+  const std::optional<NodeReading>& reading() const { return m_reading; }
+  // True while the user holds on to a node (Shift+click on it).
+  bool holdsNode() const { return m_holding; }
+
   void OnViewZoomIn();
   void OnViewZoomOut();
   // Centres and scales the view on the whole network, read inside the pause
@@ -96,6 +113,7 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  bool event(QEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
@@ -103,9 +121,17 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   PictureRequest currentRequest() const;
   // After a change of zoom or centre: a picture of it at once.
   void viewChanged();
-  // Takes up a finished picture, if there is one; polled while the painter
-  // works.
+  // Takes up a finished picture and reading, if there are any; polled while
+  // the painter or the node watch works.
+  void poll();
   void takeFinishedPicture();
+  void takeFinishedReading();
+  void startPolling();
+  // The pointer is at client pixel (px, py): the node there, for the inspector.
+  void pointAt(int px, int py);
+  // Shift+click at client pixel (px, py): holds on to the node there, or
+  // lets go when there is none.
+  void holdAt(int px, int py);
 
   DocTemplate::OpenDocument* m_document;
   CMainFrame& m_frame;
@@ -115,7 +141,14 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   int m_wheelTurn = 0;  // wheel rotation not yet taken as a zoom step (eighths of a degree)
   std::optional<Picture> m_picture;  // on show
   std::optional<PictureRequest> m_lastRequest;
-  QTimer m_pictureTimer;
+  QTimer m_pollTimer;
+  // What the inspector reads, and what it last read.
+  NodeQuery m_query;
+  bool m_holding = false;
+  std::uint64_t m_holdSerial = 0;  // the reading that decides what Shift+click holds
+  std::optional<NodeReading> m_reading;
+  std::uint64_t m_readingSerial = 0;
+  NodeWatch m_watch;
   PictureWorker m_painter;  // last: its thread goes first
 };
 

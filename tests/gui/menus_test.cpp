@@ -37,7 +37,7 @@ const Outline kWithDocument = {
     "Print Pre&view... | - | Recent File | - | E&xit |",
     "&Edit: Apply changes... |",
     "&View: &Zoom In... | Z&oom Out... | Zoom to &Fit\tF | - | Show Signals | Show Signal Values | - | &Toolbar | "
-    "&Status Bar |",
+    "&Status Bar | Node &Inspector |",
     "&Run: &Go...\tSpace | &Stop...\tSpace | S&tep\t. |",
     "&Tools: &Animation... |",
     "&Window: &New Window | &Cascade | &Tile | &Arrange Icons |",

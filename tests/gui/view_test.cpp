@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/command_ids.h"
+#include "app/qt/node_inspector.h"
 #include "app/qt/vendrelapp_view.h"
 #include "display/framing.h"
 #include "display/picture_frame.h"
@@ -39,6 +40,12 @@ class ViewTest : public GuiTest {
     QApplication::setActiveWindow(&frame());
     view->setFocus();
     QTest::keyClick(view, k, modifiers);
+  }
+
+  // Asks the view for a reading of its node and waits until it is taken up.
+  bool readingTakenUp() {
+    const std::uint64_t serial = view->ReadNode();
+    return QTest::qWaitFor([&] { return view->HasReading(serial); }, 60000);
   }
 
   void wheel(QPoint at, int delta) {
@@ -182,6 +189,47 @@ TEST_F(ViewTest, SpaceRunsAndStopsAndThePeriodSteps) {
   CVendrelappDoc::PauseScope hold(doc);  // returns once the step is done
   EXPECT_EQ(doc.GetNetwork().iteration, before + 1);
   EXPECT_EQ(doc.Flags().pause, 1);
+}
+
+TEST_F(ViewTest, TheInspectorShowsTheNodeUnderThePointerLiveAndHoldsOneOnShiftClick) {
+  NodeInspector& inspector = frame().inspector();
+  EXPECT_TRUE(inspector.isHidden()) << "the window starts as it always has";
+  command(ID_VIEW_INSPECTOR);
+  ASSERT_FALSE(inspector.isHidden());
+  EXPECT_TRUE(menuItem("&View", ID_VIEW_INSPECTOR)->isChecked());
+  EXPECT_TRUE(inspector.headerText().startsWith("net.inp"));
+
+  QTest::mouseMove(view, centre() + QPoint(2, 3));  // on the inverter at the origin
+  ASSERT_TRUE(readingTakenUp());
+  EXPECT_EQ(inspector.fieldText("Kind"), "not (code 3)");
+  EXPECT_EQ(inspector.fieldText("Name"), "a");
+  EXPECT_EQ(inspector.fieldText("Record"), "1");
+  EXPECT_EQ(inspector.fieldText("Centre"), "0, 0");
+  EXPECT_EQ(inspector.fieldText("Link 1 (right)"), "record 2, port 3");
+  EXPECT_TRUE(inspector.stateText().contains("iteration 0"));
+
+  // Live: after a step, the next refresh tick reads it again.
+  command(ID_RUN_STEP);
+  { CVendrelappDoc::PauseScope done(activeDoc()); }
+  frame().OnTimer();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return inspector.stateText().contains("iteration 1"); }, 60000));
+
+  // Shift+click holds the wire, whatever the pointer does next, and does not
+  // re-centre.
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centre() + QPoint(16, 0));
+  ASSERT_TRUE(readingTakenUp());
+  EXPECT_TRUE(view->holdsNode());
+  EXPECT_EQ(inspector.fieldText("Kind"), "wire (code 2)");
+  EXPECT_EQ(view->state().m_dCenterX, 0.0);
+  QTest::mouseMove(view, centre());
+  ASSERT_TRUE(readingTakenUp());
+  EXPECT_EQ(inspector.fieldText("Name"), "b");
+
+  // On nothing, it lets go.
+  QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, centre() + QPoint(0, 100));
+  ASSERT_TRUE(readingTakenUp());
+  EXPECT_FALSE(view->holdsNode());
+  EXPECT_EQ(inspector.fieldText("Kind"), "");
 }
 
 TEST_F(ViewTest, ThePositionPaneShowsTheWorldPointUnderTheMouse) {
