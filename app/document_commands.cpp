@@ -39,6 +39,8 @@ DocumentCommands::DocumentCommands(CVendrelappDoc& doc, DocumentHost& host) : do
   commands().on(ID_RUN_STOP, [this] { doc_.OnRunStop(); }, [this](CommandUI& ui) { doc_.OnUpdateRunStop(ui); });
   commands().on(ID_RUN_STEP, [this] { doc_.OnRunStep(); }, updateGo);
   commands().on(ID_RUN_GOSTOP, [this] { OnRunGoStop(); });
+  commands().on(ID_TOOLS_STOPANIMATION, [this] { OnToolsStopAnimation(); },
+                [this](CommandUI& ui) { ui.Enable(doc_.IsAnimating()); });
   commands().on(ID_EDIT_APPLYCHANGES, [this] { OnEditApplyChanges(); });
   commands().on(ID_FILE_SAVE, [this] { OnFileSave(); });
   commands().on(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
@@ -96,6 +98,12 @@ void DocumentCommands::OnFileRevert() {
   }
   host_.documentReverted(doc_);
   if (!read.complete()) host_.showStatus(readStoppedNote(read));
+}
+
+void DocumentCommands::OnToolsStopAnimation() {
+  const std::string path = doc_.AnimationPath();
+  doc_.StopAnimation();
+  host_.showStatus("The animation file " + path + " is closed, ending with its last complete frame");
 }
 
 void DocumentCommands::OnRunGoStop() {

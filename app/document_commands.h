@@ -46,6 +46,8 @@ class DocumentCommands : public CommandTarget {
   void OnEditApplyChanges();
   // Space: Go while the network is parked, Stop while it runs.
   void OnRunGoStop();
+  // Closes the animation file after its last complete frame.
+  void OnToolsStopAnimation();
 
  private:
   void DoSave(const std::string& path);

@@ -57,7 +57,10 @@ constexpr MenuItem kDocRun[] = {
     {"&Stop...\tSpace", ID_RUN_STOP},
     {"S&tep\t.", ID_RUN_STEP},
 };
-constexpr MenuItem kDocTools[] = {{"&Animation...", ID_TOOLS_ANIMATION}};
+constexpr MenuItem kDocTools[] = {
+    {"&Animation...", ID_TOOLS_ANIMATION},
+    {"Stop A&nimation", ID_TOOLS_STOPANIMATION},
+};
 constexpr MenuItem kDocWindow[] = {
     {"&New Window", ID_WINDOW_NEW},
     {"&Cascade", ID_WINDOW_CASCADE},

@@ -30,6 +30,7 @@ constexpr StringEntry kStrings[] = {
     {ID_FILE_REVERT, "Read the network again from its file, as it was opened\nRevert"},
     {ID_FILE_EXPORTPICTURE, "Write the picture of the active window as a PNG or SVG file\nExport Picture"},
     {ID_VIEW_INSPECTOR, "Show or hide the values of the node under the pointer\nNode Inspector"},
+    {ID_TOOLS_STOPANIMATION, "Close the animation file after its last complete frame\nStop Animation"},
     {IDS_APP_TITLE, "Vendrelapp"},
     {IDS_IDLE_MESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},

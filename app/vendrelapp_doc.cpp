@@ -25,6 +25,7 @@ CVendrelappDoc::~CVendrelappDoc() {
 bool CVendrelappDoc::StartThread() {
   StopThread();
   m_pAnimStream.reset();
+  m_strAnimPath.clear();
   m_nFrameInterval = kDefaultFrameInterval;
   return m_simulation.start([this] { RunIteration(); });
 }
@@ -112,6 +113,7 @@ ReadResult CVendrelappDoc::ApplyChanges(const std::string& path) {
 bool CVendrelappDoc::SetAnimation(std::unique_ptr<std::ostream> stream, std::int32_t interval) {
   PauseScope hold(*this);
   m_pAnimStream.reset();  // closes the previous file before a new one is kept
+  m_strAnimPath.clear();
   if (stream && stream->good()) m_pAnimStream = std::move(stream);
   // The frame test divides by the interval.
   m_nFrameInterval = std::clamp(interval, std::int32_t{1}, kMaxFrameInterval);
@@ -137,8 +139,10 @@ WriteResult CVendrelappDoc::StartAnimation(const std::string& path, std::int32_t
     result.ok = false;
     result.systemError = errno != 0 ? errno : EIO;
   }
-  SetAnimation(std::move(stream), interval);
+  if (SetAnimation(std::move(stream), interval)) m_strAnimPath = path;
   return result;
 }
+
+void CVendrelappDoc::StopAnimation() { SetAnimation(nullptr, m_nFrameInterval); }
 
 }  // namespace vendrel

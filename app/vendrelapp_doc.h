@@ -130,6 +130,13 @@ class CVendrelappDoc : public Document {
   // says why; the interval is taken either way.
   WriteResult StartAnimation(const std::string& path, std::int32_t interval);
   std::int32_t FrameInterval() const { return m_nFrameInterval; }
+  // The file frames are being written into; empty when there is none (or
+  // the stream was handed over by SetAnimation without a name).
+  const std::string& AnimationPath() const { return m_strAnimPath; }
+  bool IsAnimating() const { return m_pAnimStream != nullptr; }
+  // Closes the animation file inside the pause bracket, between two
+  // iterations, so that it ends with the last complete frame.
+  void StopAnimation();
 
   // Run control; none of them waits for the thread.
   void OnRunGo() { m_simulation.go(); }
@@ -158,6 +165,7 @@ class CVendrelappDoc : public Document {
   // read by the thread only outside the park.
   std::int32_t m_nFrameInterval = kDefaultFrameInterval;
   std::unique_ptr<std::ostream> m_pAnimStream;
+  std::string m_strAnimPath;
   ReadResult m_lastRead;
   WriteResult m_lastWrite;
   std::string m_description;

@@ -1,6 +1,7 @@
 #include "app/qt/main_frame.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -92,15 +93,19 @@ void CMainFrame::createStatusBar() {
   // the others leave and cuts a long note rather than run under them.
   m_messagePane = new ElidedLabel(bar);
   m_panes.push_back(m_messagePane);
-  for (int pane = 1; pane < 3; ++pane) m_panes.push_back(new QLabel(bar));
-  for (int pane = 0; pane < 3; ++pane) m_panes[static_cast<std::size_t>(pane)]->setObjectName(QStringLiteral("pane%1").arg(pane));
+  for (int pane = 1; pane <= kAnimationPane; ++pane) m_panes.push_back(new QLabel(bar));
+  for (int pane = 0; pane <= kAnimationPane; ++pane) {
+    m_panes[static_cast<std::size_t>(pane)]->setObjectName(QStringLiteral("pane%1").arg(pane));
+  }
   const QScreen* screen = QGuiApplication::primaryScreen();
   const int quarter = screen != nullptr ? screen->geometry().width() / 4 : 200;
   m_panes[kPositionPane]->setMinimumWidth(quarter);
   m_panes[kIterationPane]->setMinimumWidth(quarter * 3 / 4);
   bar->addWidget(m_panes[kMessagePane], 1);
+  bar->addPermanentWidget(m_panes[kAnimationPane]);
   bar->addPermanentWidget(m_panes[kPositionPane]);
   bar->addPermanentWidget(m_panes[kIterationPane]);
+  m_panes[kAnimationPane]->hide();
   OnMenuHidden();
 }
 
@@ -184,6 +189,7 @@ void CMainFrame::OnChildrenChanged() {
   showMenuBar(childFrames().empty() ? IDR_MAINFRAME : IDR_VENDRELATYPE);
   updateCaption();
   UpdateToolBar();
+  updateAnimationPane();
   updateInspector();
 }
 
@@ -219,6 +225,7 @@ void CMainFrame::OnCommand(int id) {
   // The command may have closed this very window's last document; the
   // frame itself lives on.
   UpdateToolBar();
+  updateAnimationPane();
 }
 
 void CMainFrame::OnCommandHovered(int id) {
@@ -286,12 +293,29 @@ void CMainFrame::UpdateToolBar() {
   }
 }
 
+void CMainFrame::updateAnimationPane() {
+  const CVendrelappView* view = activeView();
+  const CVendrelappDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+  QLabel& pane = *m_panes[kAnimationPane];
+  if (doc == nullptr || !doc->IsAnimating()) {
+    pane.hide();
+    pane.clear();
+    return;
+  }
+  const QString path = toQString(doc->AnimationPath());
+  const QString name = path.isEmpty() ? tr("an animation file") : QFileInfo(path).fileName();
+  pane.setText(tr("Animation: %1, a frame every %2 iterations").arg(name).arg(doc->FrameInterval()));
+  pane.setToolTip(path);
+  pane.show();
+}
+
 void CMainFrame::OnTimer() {
   for (CChildFrame* frame : childFrames()) frame->view()->OnUpdate();
   // The node shown follows the running network.
   if (CVendrelappView* view = activeView(); view != nullptr && IsInspecting(*view)) view->ReadNode();
   UpdateToolBar();
   updateIterationPane();
+  updateAnimationPane();
 }
 
 void CMainFrame::updateIterationPane() {

@@ -31,7 +31,9 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
 
  public:
   static constexpr int kRefreshMilliseconds = 200;
-  enum Pane { kMessagePane = 0, kPositionPane = 1, kIterationPane = 2 };
+  // The animation pane shows only while the active network writes an
+  // animation file.
+  enum Pane { kMessagePane = 0, kPositionPane = 1, kIterationPane = 2, kAnimationPane = 3 };
 
   explicit CMainFrame(CVendrelappApp& app);
   ~CMainFrame() override;
@@ -89,6 +91,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   void refreshRecentFiles(QMenu& menu);
   void refreshWindowList(QMenu& menu);
   void updateIterationPane();
+  void updateAnimationPane();
   void updateCaption();
   // Clears the note once its network is no longer the active one.
   void dropStaleNote();

@@ -155,6 +155,31 @@ TEST_F(AnimationCommandTest, ConfirmedSettingsStartTheFileAndOthersChangeNothing
   EXPECT_EQ(framesIn(path), 2u) << "the old file was closed";
 }
 
+TEST_F(AnimationCommandTest, TheStatusBarSaysWhileAFileIsWrittenAndStopAnimationClosesIt) {
+  const QLabel* pane = frame().findChild<QLabel*>("pane3");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->isHidden());
+  EXPECT_FALSE(menuItem("&Tools", ID_TOOLS_STOPANIMATION)->isEnabled());
+
+  const std::string path = dir.file("net.anm");
+  chooseAnimation(true, path, "2");
+  EXPECT_FALSE(pane->isHidden());
+  EXPECT_EQ(frame().paneText(CMainFrame::kAnimationPane), "Animation: net.anm, a frame every 2 iterations");
+  EXPECT_EQ(pane->toolTip().toStdString(), path);
+  steps(3);  // frames at counts 0 and 2
+
+  ASSERT_TRUE(menuItem("&Tools", ID_TOOLS_STOPANIMATION)->isEnabled());
+  command(ID_TOOLS_STOPANIMATION);
+  const std::string closed = readWholeFile(path);
+  EXPECT_EQ(framesIn(path), 2u);
+  EXPECT_EQ(closed.substr(closed.size() - 3), "-1\n") << "it ends with a complete frame";
+  steps(2);
+  EXPECT_EQ(readWholeFile(path), closed);
+  EXPECT_TRUE(pane->isHidden());
+  EXPECT_FALSE(menuItem("&Tools", ID_TOOLS_STOPANIMATION)->isEnabled());
+  EXPECT_TRUE(frame().paneText(CMainFrame::kMessagePane).contains("net.anm"));
+}
+
 TEST(FileDialogs, FilterPatternsComeFromTheFiltersThemselves) {
   EXPECT_EQ(qtNameFilters({{"Vendrel input file (*.inp)", "*.inp"}, {"Vendrel dump file (*.dmp)", "*.dmp"}}),
             "Vendrel input file (*.inp);;Vendrel dump file (*.dmp)");

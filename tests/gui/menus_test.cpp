@@ -39,7 +39,7 @@ const Outline kWithDocument = {
     "&View: &Zoom In... | Z&oom Out... | Zoom to &Fit\tF | - | Show Signals | Show Signal Values | - | &Toolbar | "
     "&Status Bar | Node &Inspector |",
     "&Run: &Go...\tSpace | &Stop...\tSpace | S&tep\t. |",
-    "&Tools: &Animation... |",
+    "&Tools: &Animation... | Stop A&nimation |",
     "&Window: &New Window | &Cascade | &Tile | &Arrange Icons |",
     "&Help: &About Vendrelapp... |",
 };
