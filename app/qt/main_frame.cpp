@@ -69,7 +69,7 @@ CMainFrame::CMainFrame(CVendrelappApp& app) : m_app(app), m_mdiArea(new QMdiArea
                 [this](CommandUI& ui) { ui.SetCheck(!m_wndToolBar->isHidden()); });
   commands().on(ID_VIEW_STATUS_BAR, [this] { OnBarCheck(*statusBar()); },
                 [this](CommandUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
-  commands().on(ID_VIEW_INSPECTOR, [this] { OnBarCheck(*m_inspector); },
+  commands().on(ID_VIEW_INSPECTOR, [this] { OnViewInspector(); },
                 [this](CommandUI& ui) { ui.SetCheck(!m_inspector->isHidden()); });
   auto whileChildOpen = [this](CommandUI& ui) { ui.Enable(activeChild() != nullptr); };
   commands().on(ID_WINDOW_NEW, [this] { OnWindowNew(); }, whileChildOpen);
@@ -343,6 +343,14 @@ void CMainFrame::OnWindowNew() {
 }
 
 void CMainFrame::OnBarCheck(QWidget& bar) { bar.setVisible(bar.isHidden()); }
+
+void CMainFrame::OnViewInspector() {
+  const bool first = !m_inspectorShown;
+  OnBarCheck(*m_inspector);
+  m_inspectorShown = true;
+  // The windows keep most of the room; the user may widen the panel.
+  if (first) resizeDocks({m_inspector}, {m_inspector->sizeHint().width()}, Qt::Horizontal);
+}
 
 void CMainFrame::arrangeIcons() {
   // Minimised windows in a row along the bottom of the area.

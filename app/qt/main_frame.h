@@ -99,6 +99,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
 
   void OnWindowNew();
   void OnBarCheck(QWidget& bar);
+  void OnViewInspector();
   // The inspector follows the active view: its network and its last reading.
   void updateInspector();
 
@@ -106,6 +107,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   QMdiArea* m_mdiArea = nullptr;
   QToolBar* m_wndToolBar = nullptr;
   NodeInspector* m_inspector = nullptr;
+  bool m_inspectorShown = false;  // once shown, its width is the user's
   std::vector<QLabel*> m_panes;
   ElidedLabel* m_messagePane = nullptr;  // m_panes[kMessagePane]
   bool m_noteShown = false;

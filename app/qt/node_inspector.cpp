@@ -72,8 +72,15 @@ void NodeInspector::ShowReading(const std::optional<NodeReading>& reading, bool 
   const std::vector<InspectorField> fields = inspectorFields(*reading);
   for (std::size_t i = 0; i < m_fields.size() && i < fields.size(); ++i) {
     const QString text = toQString(fields[i].text);
-    if (m_fields[i]->text() != text) m_fields[i]->setText(text);  // keeps a selection while the value holds
+    if (m_fields[i]->text() == text) continue;  // keeps a selection while the value holds
+    m_fields[i]->setText(text);
+    m_fields[i]->setCursorPosition(0);  // a long value shows its start
   }
+}
+
+QSize NodeInspector::sizeHint() const {
+  constexpr int kCharacters = 56;
+  return {fontMetrics().averageCharWidth() * kCharacters, QDockWidget::sizeHint().height()};
 }
 
 QString NodeInspector::fieldText(const QString& label) const {

@@ -39,6 +39,10 @@ class NodeInspector final : public QDockWidget {
   QString stateText() const;
   QString headerText() const;
 
+  // About fifty-six characters wide: the panel leaves the windows most of
+  // the room.
+  QSize sizeHint() const override;
+
  private:
   QLabel* m_header;
   QLabel* m_state;

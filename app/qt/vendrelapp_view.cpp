@@ -262,7 +262,7 @@ bool CVendrelappView::event(QEvent* e) {
   // that the inspector shows under the pointer.
   if (e->type() == QEvent::ToolTip && m_frame.IsInspecting(*this) && m_reading && !m_holding) {
     QToolTip::hideText();
-    e->ignore();
+    e->accept();  // taken: the window around does not show it either
     return true;
   }
   return QWidget::event(e);

@@ -199,6 +199,7 @@ TEST_F(ViewTest, TheInspectorShowsTheNodeUnderThePointerLiveAndHoldsOneOnShiftCl
   EXPECT_TRUE(menuItem("&View", ID_VIEW_INSPECTOR)->isChecked());
   EXPECT_TRUE(inspector.headerText().startsWith("net.inp"));
 
+  QCoreApplication::processEvents();  // the panel takes its room, and the view shrinks
   QTest::mouseMove(view, centre() + QPoint(2, 3));  // on the inverter at the origin
   ASSERT_TRUE(readingTakenUp());
   EXPECT_EQ(inspector.fieldText("Kind"), "not (code 3)");
