@@ -3,6 +3,8 @@
 // program's resources have always used; menus, accelerators, the toolbar and
 // the string table refer to commands by them.
 
+#include <cstddef>
+
 namespace vendrel {
 
 inline constexpr int ID_SEPARATOR = 0;  // a separator in menus and the toolbar
@@ -25,9 +27,11 @@ inline constexpr int ID_VIEW_INSPECTOR = 32794;
 inline constexpr int ID_TOOLS_STOPANIMATION = 32795;
 inline constexpr int ID_RUN_RUNFOR = 32796;
 inline constexpr int ID_RUN_SPEED = 32797;  // the Speed submenu and the toolbar's speed box
-// One per speed limit, in the order of kSpeedLimits (app/speed_limit.h).
+// One per speed limit, in the order of SpeedLimit::kChoices (app/speed_limit.h).
 inline constexpr int ID_RUN_SPEED_FIRST = 32800;
 inline constexpr int ID_RUN_SPEED_LAST = 32815;
+inline constexpr int speedCommand(std::size_t choice) { return ID_RUN_SPEED_FIRST + static_cast<int>(choice); }
+inline constexpr std::size_t kSpeedCommandCount = ID_RUN_SPEED_LAST - ID_RUN_SPEED_FIRST + 1;
 
 // The shell's standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -76,6 +80,7 @@ inline constexpr int IDS_PARSE_INT = 61712;
 inline constexpr int IDS_PARSE_INT_RANGE = 61713;
 
 inline constexpr int kRecentFileCount = 4;
+inline constexpr int kMaxRunFor = 1'000'000'000;  // iterations one Run For may ask for
 inline constexpr int kBuildNumber = 6;
 
 }  // namespace vendrel

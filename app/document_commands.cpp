@@ -41,6 +41,13 @@ DocumentCommands::DocumentCommands(CVendrelappDoc& doc, DocumentHost& host) : do
   commands().on(ID_RUN_GOSTOP, [this] { OnRunGoStop(); });
   commands().on(ID_TOOLS_STOPANIMATION, [this] { OnToolsStopAnimation(); },
                 [this](CommandUI& ui) { ui.Enable(doc_.IsAnimating()); });
+  commands().on(ID_RUN_RUNFOR, [this] { OnRunRunFor(); });
+  commands().on(ID_RUN_SPEED, [] {});  // the submenu and the toolbar's box: always there
+  for (std::size_t i = 0; i < SpeedLimit::kChoices.size(); ++i) {
+    const std::int32_t limit = SpeedLimit::kChoices[i];
+    commands().on(speedCommand(i), [this, limit] { doc_.SetSpeedLimit(limit); },
+                  [this, limit](CommandUI& ui) { ui.SetCheck(doc_.GetSpeedLimit() == limit); });
+  }
   commands().on(ID_EDIT_APPLYCHANGES, [this] { OnEditApplyChanges(); });
   commands().on(ID_FILE_SAVE, [this] { OnFileSave(); });
   commands().on(ID_FILE_SAVE_AS, [this] { OnFileSaveAs(); });
@@ -104,6 +111,20 @@ void DocumentCommands::OnToolsStopAnimation() {
   const std::string path = doc_.AnimationPath();
   doc_.StopAnimation();
   host_.showStatus("The animation file " + path + " is closed, ending with its last complete frame");
+}
+
+void DocumentCommands::OnRunRunFor() {
+  const auto count = host_.dialogs().askNumber("Run For", "Iterations to run, then stop:", 1, kMaxRunFor, lastRunFor_);
+  if (!count || *count < 1 || *count > kMaxRunFor) return;
+  lastRunFor_ = *count;
+  doc_.RunFor(static_cast<std::uint32_t>(*count));
+}
+
+void DocumentCommands::OnIdle() {
+  if (const auto stoppedAt = doc_.TakeRunForEnd()) {
+    host_.showStatus(doc_.GetTitle() + ": ran " + std::to_string(doc_.RunForCount()) +
+                     " iterations and stopped at iteration " + std::to_string(*stoppedAt));
+  }
 }
 
 void DocumentCommands::OnRunGoStop() {

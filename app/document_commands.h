@@ -48,12 +48,18 @@ class DocumentCommands : public CommandTarget {
   void OnRunGoStop();
   // Closes the animation file after its last complete frame.
   void OnToolsStopAnimation();
+  // Asks for a number of iterations, runs that many and stops.
+  void OnRunRunFor();
+  // Called on every refresh tick: says in the message pane when a Run For
+  // has made its iterations (and stops the network there).
+  void OnIdle();
 
  private:
   void DoSave(const std::string& path);
 
   CVendrelappDoc& doc_;
   DocumentHost& host_;
+  std::int64_t lastRunFor_ = 100;  // what Run For proposes next
 };
 
 // For the message pane: where reading a file stopped.

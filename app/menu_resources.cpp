@@ -52,10 +52,19 @@ constexpr MenuItem kDocView[] = {
     {"&Status Bar", ID_VIEW_STATUS_BAR},
     {"Node &Inspector", ID_VIEW_INSPECTOR},
 };
+// In the order of SpeedLimit::kChoices.
+constexpr MenuItem kSpeed[] = {
+    {"&Full speed", speedCommand(0)},    {"&1 per second", speedCommand(1)},  {"&2 per second", speedCommand(2)},
+    {"&5 per second", speedCommand(3)},  {"1&0 per second", speedCommand(4)}, {"&30 per second", speedCommand(5)},
+    {"100 per second", speedCommand(6)}, {"1000 per second", speedCommand(7)},
+};
 constexpr MenuItem kDocRun[] = {
     {"&Go...\tSpace", ID_RUN_GO},
     {"&Stop...\tSpace", ID_RUN_STOP},
     {"S&tep\t.", ID_RUN_STEP},
+    kSeparator,
+    {"S&peed", ID_RUN_SPEED, false, kSpeed},
+    {"&Run For...", ID_RUN_RUNFOR},
 };
 constexpr MenuItem kDocTools[] = {
     {"&Animation...", ID_TOOLS_ANIMATION},
@@ -88,7 +97,7 @@ constexpr Accelerator kAccelerators[] = {
 constexpr int kToolbar[] = {
     ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_APP_ABOUT, ID_SEPARATOR,
     ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, ID_VIEW_ZOOMFIT, ID_SEPARATOR, ID_RUN_GO, ID_RUN_STOP,
-    ID_RUN_STEP, ID_SEPARATOR, ID_VIEW_SHOWSIGNALS, ID_VIEW_SHOWSIGNALVALUES,
+    ID_RUN_STEP, ID_RUN_SPEED, ID_SEPARATOR, ID_VIEW_SHOWSIGNALS, ID_VIEW_SHOWSIGNALVALUES,
 };
 
 }  // namespace

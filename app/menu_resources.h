@@ -14,6 +14,7 @@ struct MenuItem {
   std::string_view text;  // empty for a separator
   int id = ID_SEPARATOR;
   bool greyed = false;  // drawn disabled until its handler says otherwise
+  std::span<const MenuItem> submenu{};  // the items of a popup of its own, if any
 };
 
 struct MenuPopup {
@@ -33,7 +34,8 @@ struct Accelerator {
 // One table for all windows.
 std::span<const Accelerator> acceleratorTable();
 
-// Toolbar buttons from left to right; ID_SEPARATOR marks a gap.
+// Toolbar buttons from left to right; ID_SEPARATOR marks a gap. ID_RUN_SPEED
+// is a box that chooses the speed limit (the items of the Speed submenu).
 std::span<const int> toolbarButtons();
 
 }  // namespace vendrel

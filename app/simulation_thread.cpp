@@ -1,5 +1,6 @@
 #include "app/simulation_thread.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vendrel {
@@ -18,6 +19,7 @@ bool SimulationThread::start(std::function<void()> work) {
   m_bPausedAck.store(0);
   m_bFinished.store(0);
   m_bOutOfPark.store(0);
+  runFor_.cancel();
   work_ = std::move(work);
   error_.clear();
 
@@ -55,6 +57,11 @@ void SimulationThread::SimulationThreadProc() {
     m_bPausedAck.store(0);
     gate_.enterToIterate();
     work_();
+    runFor_.worked();
+    // After the work, which publishes what it did: the next one ends a whole
+    // period after this one could be seen.
+    // Without a limit the clock is not read.
+    speedLimit_.iterated(speedLimit_.limited() ? SpeedLimit::Clock::now() : SpeedLimit::Clock::time_point{});
     gate_.leave();
     m_bOutOfPark.store(0);
   }
@@ -63,7 +70,7 @@ void SimulationThread::SimulationThreadProc() {
 
 void SimulationThread::park() {
   for (;;) {
-    while (m_bPause.load() != 0 && m_bStepGate.load() != 0) {
+    while (heldInPark()) {
       m_bPausedAck.store(1);
       ringParked();
       idleInPark();
@@ -72,9 +79,20 @@ void SimulationThread::park() {
     // m_bOutOfPark 0 before this store has set the pause and seen the gate
     // closed, and this re-check is bound to see both.
     m_bOutOfPark.store(1);
-    if (m_bPause.load() == 0 || m_bStepGate.load() == 0) return;
+    if (!heldInPark()) return;
     m_bOutOfPark.store(0);
   }
+}
+
+bool SimulationThread::heldInPark() const {
+  if (m_bStepGate.load() == 0 || m_bRun.load() == 0) return false;
+  return m_bPause.load() != 0 || holdsItself();
+}
+
+bool SimulationThread::holdsItself() const {
+  if (runFor_.reached()) return true;
+  // Without a limit the clock is not read at all.
+  return speedLimit_.limited() && speedLimit_.heldUntil(SpeedLimit::Clock::now()).has_value();
 }
 
 void SimulationThread::idleInPark() {
@@ -82,10 +100,14 @@ void SimulationThread::idleInPark() {
     std::this_thread::yield();
     return;
   }
+  // A thread held by the speed limit wakes when its work is due.
+  const SpeedLimit::Clock::time_point now = SpeedLimit::Clock::now();
+  SpeedLimit::Clock::time_point wake = now + options_.parkPoll;
+  if (const auto due = speedLimit_.heldUntil(now)) wake = std::min(wake, *due);
   // The flags are tested under the mutex that ringPark takes after its
   // store, so a release is either seen here or rings after the wait began.
   std::unique_lock<std::mutex> lock(parkMutex_);
-  parkBell_.wait_for(lock, options_.parkPoll, [this] { return m_bPause.load() == 0 || m_bStepGate.load() == 0; });
+  parkBell_.wait_until(lock, wake, [this] { return !heldInPark(); });
 }
 
 void SimulationThread::ringPark() {
@@ -141,10 +163,30 @@ void SimulationThread::endPause(bool ownsPause) {
   m_bPause.store(0);
   ringPark();
   // Wait until the thread has left the park, so that a running simulation
-  // gets at least one iteration between two brackets.
-  if (ack == 1) {
-    while (m_bPausedAck.load() == 1) std::this_thread::yield();
+  // gets at least one iteration between two brackets; unless it holds
+  // itself there. A Run For's end is only ever reached after a work, so a
+  // thread not yet there leaves. Under a speed limit it may wait up to a
+  // period, which the interface does not.
+  if (ack == 1 && !speedLimit_.limited()) {
+    while (m_bPausedAck.load() == 1 && !runFor_.reached()) std::this_thread::yield();
   }
+}
+
+void SimulationThread::setSpeedLimit(std::int32_t perSecond) {
+  speedLimit_.set(perSecond);
+  ringPark();  // a thread waiting for its work looks again
+}
+
+void SimulationThread::runFor(std::uint32_t count) {
+  if (count == 0) return;
+  runFor_.start(count);
+}
+
+bool SimulationThread::takeRunForEnd() {
+  if (!runFor_.reached()) return false;
+  m_bPause.store(1);  // the thread holds itself meanwhile, so no work slips in
+  runFor_.cancel();
+  return true;
 }
 
 SimulationThread::Flags SimulationThread::flags() const {

@@ -60,6 +60,15 @@
 // A thread released by stop() from the park ends without working: the
 // network of a closed or renewed document is not advanced behind the user's
 // back, and no animation frame is written on the way out.
+//
+// The thread may also hold itself in the park while the pause flag is clear:
+// until its next work is due under a speed limit (SpeedLimit), and once a
+// Run For has made its works (RunForTarget). It acknowledges the park then
+// as it always does, so a pause bracket finds it parked at once; it waits on
+// the park's bell with the time its work is due as the deadline, so it never
+// spins, and every release still wakes it at once. endPause does not wait
+// for it to leave while it holds itself, nor under a speed limit, which could
+// keep the interface waiting for up to a period.
 
 #include <atomic>
 #include <chrono>
@@ -73,6 +82,8 @@
 #include <utility>
 
 #include "app/network_gate.h"
+#include "app/run_for_target.h"
+#include "app/speed_limit.h"
 
 namespace vendrel {
 
@@ -132,12 +143,16 @@ class SimulationThread {
   bool running() const { return m_hThread.joinable(); }
   std::error_code error() const { return error_; }
 
-  // Run control; none of them waits for the thread.
+  // Run control; none of them waits for the thread. halt also ends a Run
+  // For.
   void go() {
     m_bPause.store(0);
     ringPark();
   }
-  void halt() { m_bPause.store(1); }
+  void halt() {
+    m_bPause.store(1);
+    runFor_.cancel();
+  }
   void step() {
     m_bStepGate.store(0);
     ringPark();
@@ -145,6 +160,28 @@ class SimulationThread {
   // Whether the pause is asked for: the user stopped the run (or it never
   // went), or a bracket holds it.
   bool pauseAsked() const { return m_bPause.load() != 0; }
+  // Whether the thread is let run: no pause asked, and not at the end of a
+  // Run For.
+  bool runAsked() const { return m_bPause.load() == 0 && !runFor_.reached(); }
+
+  // At most `perSecond` works a second from the next one on (0 or less: no
+  // limit). Steps are never held back.
+  void setSpeedLimit(std::int32_t perSecond);
+  std::int32_t speedLimit() const { return speedLimit_.get(); }
+
+  // Inside a pause bracket, so that the count starts at a boundary the
+  // caller sees: once released (by the bracket's end or go), the thread does
+  // exactly `count` more works (at least 1) and then holds itself in its
+  // park until halt, endRunFor or takeRunForEnd.
+  void runFor(std::uint32_t count);
+  // The thread runs on without end.
+  void endRunFor() {
+    runFor_.cancel();
+    ringPark();
+  }
+  // Once a Run For's works are done: halts the thread, which has held itself
+  // since, so that no work slips in, and returns true; false otherwise.
+  bool takeRunForEnd();
 
   // Returns once the thread is parked between two works and will stay so
   // until endPause, and no other thread reads; true when this bracket set
@@ -171,6 +208,12 @@ class SimulationThread {
   void SimulationThreadProc();
   // Waits in the park until released; returns with m_bOutOfPark set.
   void park();
+  // Whether the thread stays in the park: paused and not stepping, or
+  // holding itself; never once it is to end.
+  bool heldInPark() const;
+  // A thread let run that waits for its next work under the speed limit,
+  // or that has made the works of a Run For.
+  bool holdsItself() const;
   void idleInPark();
   // Wakes the parked thread after a store that may release it.
   void ringPark();
@@ -193,6 +236,8 @@ class SimulationThread {
   std::condition_variable parkedBell_;
   NetworkGate gate_;
   int pauseDepth_ = 0;  // brackets open on the interface thread
+  SpeedLimit speedLimit_;
+  RunForTarget runFor_;
   // Called by the thread only, between leaving the park and coming back.
   std::function<void()> work_;
   Options options_;

@@ -31,6 +31,8 @@ constexpr StringEntry kStrings[] = {
     {ID_FILE_EXPORTPICTURE, "Write the picture of the active window as a PNG or SVG file\nExport Picture"},
     {ID_VIEW_INSPECTOR, "Show or hide the values of the node under the pointer\nNode Inspector"},
     {ID_TOOLS_STOPANIMATION, "Close the animation file after its last complete frame\nStop Animation"},
+    {ID_RUN_RUNFOR, "Run a number of iterations, then stop\nRun For"},
+    {ID_RUN_SPEED, "Limit the iterations per second, to watch the network as it goes\nSpeed: iterations per second"},
     {IDS_APP_TITLE, "Vendrelapp"},
     {IDS_IDLE_MESSAGE, "Ready"},
     {ID_FILE_NEW, "Create a new document\nNew"},

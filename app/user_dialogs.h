@@ -3,6 +3,7 @@
 // file names, questions and messages. The desktop program answers with real
 // dialogs; tests answer from a script, so nothing ever waits for a person.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ class UserDialogs {
   virtual void showMessage(const std::string& text) = 0;
   // A question with Yes and No buttons; true for Yes.
   virtual bool askYesNo(const std::string& question) = 0;
+  // A whole number from `lowest` to `highest`, proposing `initial`; nothing
+  // when the user cancels.
+  virtual std::optional<std::int64_t> askNumber(const std::string& title, const std::string& label,
+                                                std::int64_t lowest, std::int64_t highest,
+                                                std::int64_t initial) = 0;
 
  protected:
   // The dialog itself: the path as chosen.

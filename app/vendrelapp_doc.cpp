@@ -145,4 +145,23 @@ WriteResult CVendrelappDoc::StartAnimation(const std::string& path, std::int32_t
 
 void CVendrelappDoc::StopAnimation() { SetAnimation(nullptr, m_nFrameInterval); }
 
+std::uint32_t CVendrelappDoc::RunFor(std::uint32_t count) {
+  std::uint32_t end = 0;
+  {
+    // At an iteration boundary, so that the count is exact.
+    PauseScope hold(*this);
+    end = m_network->iteration + count;
+    if (count == 0) return end;
+    m_simulation.runFor(count);
+    m_nRunForCount = count;
+  }
+  m_simulation.go();
+  return end;
+}
+
+std::optional<std::uint32_t> CVendrelappDoc::TakeRunForEnd() {
+  if (!m_simulation.takeRunForEnd()) return std::nullopt;
+  return IterationCount();
+}
+
 }  // namespace vendrel

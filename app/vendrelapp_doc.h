@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <stop_token>
 #include <string>
@@ -138,13 +139,36 @@ class CVendrelappDoc : public Document {
   // iterations, so that it ends with the last complete frame.
   void StopAnimation();
 
-  // Run control; none of them waits for the thread.
-  void OnRunGo() { m_simulation.go(); }
+  // Run control; none of them waits for the thread. Go runs without end and
+  // Stop stops, whatever a Run For was doing.
+  void OnRunGo() {
+    m_simulation.endRunFor();
+    m_simulation.go();
+  }
   void OnRunStop() { m_simulation.halt(); }
   void OnRunStep() { m_simulation.step(); }
-  // Go and Step: enabled while paused. Stop: enabled while running.
-  void OnUpdateRunGo(CommandUI& ui) const { ui.Enable(m_simulation.pauseAsked()); }
-  void OnUpdateRunStop(CommandUI& ui) const { ui.Enable(!m_simulation.pauseAsked()); }
+  // Go and Step: enabled while paused (or stopped by a Run For that the
+  // shell has not yet seen). Stop: enabled while running.
+  void OnUpdateRunGo(CommandUI& ui) const { ui.Enable(!IsRunning()); }
+  void OnUpdateRunStop(CommandUI& ui) const { ui.Enable(IsRunning()); }
+  bool IsRunning() const { return m_simulation.runAsked(); }
+
+  // The speed limit of the running simulation, iterations per second (0:
+  // full speed); a change holds from the next iteration on. Steps are never
+  // held back.
+  void SetSpeedLimit(std::int32_t perSecond) { m_simulation.setSpeedLimit(perSecond); }
+  std::int32_t GetSpeedLimit() const { return m_simulation.speedLimit(); }
+
+  // Runs `count` more iterations (at least 1) from the next iteration
+  // boundary, running or not, and stops there; returns the iteration count
+  // it will stop at.
+  std::uint32_t RunFor(std::uint32_t count);
+  // Once a Run For has made its iterations: stops the simulation (which has
+  // held itself since) and returns the iteration count it stopped at;
+  // nothing otherwise. The shell asks on its refresh ticks.
+  std::optional<std::uint32_t> TakeRunForEnd();
+  // The count of the last Run For.
+  std::uint32_t RunForCount() const { return m_nRunForCount; }
 
   // Returns once the thread is parked between iterations and will stay so
   // until EndPause; true when this bracket set the pause (the simulation was
@@ -166,6 +190,7 @@ class CVendrelappDoc : public Document {
   std::int32_t m_nFrameInterval = kDefaultFrameInterval;
   std::unique_ptr<std::ostream> m_pAnimStream;
   std::string m_strAnimPath;
+  std::uint32_t m_nRunForCount = 0;
   ReadResult m_lastRead;
   WriteResult m_lastWrite;
   std::string m_description;

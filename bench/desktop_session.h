@@ -23,6 +23,10 @@ class SilentDialogs final : public ShellDialogs {
  public:
   void showMessage(const std::string& text) override;
   bool askYesNo(const std::string&) override { return false; }
+  std::optional<std::int64_t> askNumber(const std::string&, const std::string&, std::int64_t, std::int64_t,
+                                        std::int64_t) override {
+    return std::nullopt;
+  }
   int runModal(QDialog&) override { return 0; }
   bool setUpPrinter(QPrinter&, QWidget*) override { return false; }
 

@@ -1,12 +1,16 @@
 #include "app/qt/command_bars.h"
 
+#include <QComboBox>
 #include <QKeySequence>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QWidget>
+#include <span>
 
 #include "app/menu_resources.h"
 #include "app/qt/icons.h"
 #include "app/qt/qt_text.h"
+#include "app/speed_limit.h"
 #include "app/string_table.h"
 
 namespace vendrel {
@@ -16,10 +20,25 @@ namespace {
 constexpr const char* kCommandProperty = "vendrelCommand";
 constexpr const char* kPlaceholderProperty = "vendrelRecentPlaceholder";
 
-void addItems(QMenu& menu, const MenuPopup& popup, CommandSink& sink) {
-  for (const MenuItem& item : popup.items) {
+QMenu* newPopup(const QString& title, QWidget* parent, CommandSink& sink) {
+  auto* menu = new QMenu(title, parent);  // owned by its parent
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [&sink, menu] { sink.OnMenuAboutToShow(*menu); });
+  QObject::connect(menu, &QMenu::aboutToHide, menu, [&sink] { sink.OnMenuHidden(); });
+  return menu;
+}
+
+void addItems(QMenu& menu, std::span<const MenuItem> items, CommandSink& sink) {
+  for (const MenuItem& item : items) {
     if (item.id == ID_SEPARATOR) {
       menu.addSeparator();
+      continue;
+    }
+    if (!item.submenu.empty()) {
+      QMenu* sub = newPopup(toQString(item.text), &menu, sink);
+      addItems(*sub, item.submenu, sink);
+      QAction* action = menu.addMenu(sub);
+      action->setProperty(kCommandProperty, item.id);
+      QObject::connect(action, &QAction::hovered, action, [&sink, id = item.id] { sink.OnCommandHovered(id); });
       continue;
     }
     QAction* action = newCommandAction(item.id, toQString(item.text), &menu, sink);
@@ -31,7 +50,33 @@ void addItems(QMenu& menu, const MenuPopup& popup, CommandSink& sink) {
   }
 }
 
+// The speed limits, as the Speed submenu offers them.
+void addSpeedBox(QToolBar& bar, CommandSink& sink) {
+  auto* box = new QComboBox(&bar);  // owned by the bar
+  box->setObjectName(QStringLiteral("speed"));
+  box->setFocusPolicy(Qt::NoFocus);  // the keys stay with the windows
+  for (const std::int32_t limit : SpeedLimit::kChoices) box->addItem(toQString(speedLimitText(limit)));
+  const QString tip = toQString(commandPrompt(ID_RUN_SPEED).tooltip);
+  box->setToolTip(tip);
+  QAction* action = bar.addWidget(box);
+  action->setToolTip(tip);
+  action->setProperty(kCommandProperty, ID_RUN_SPEED);
+  QObject::connect(box, &QComboBox::activated, box, [&sink](int index) {
+    sink.OnCommand(speedCommand(static_cast<std::size_t>(index)));
+  });
+}
+
 }  // namespace
+
+void showSpeedChoice(QToolBar& bar, const std::function<CommandUI(int)>& state) {
+  auto* box = bar.findChild<QComboBox*>(QStringLiteral("speed"));
+  if (box == nullptr) return;
+  for (std::size_t i = 0; i < SpeedLimit::kChoices.size(); ++i) {
+    if (!state(speedCommand(i)).checked) continue;
+    const QSignalBlocker quiet(box);
+    box->setCurrentIndex(static_cast<int>(i));
+  }
+}
 
 QAction* newCommandAction(int id, const QString& text, QObject* parent, CommandSink& sink) {
   auto* action = new QAction(text, parent);  // owned by its parent
@@ -60,10 +105,8 @@ bool isRecentFilePlaceholder(const QAction* action) {
 std::vector<QMenu*> buildMenus(int resourceId, QWidget* parent, CommandSink& sink) {
   std::vector<QMenu*> menus;
   for (const MenuPopup& popup : menuBar(resourceId)) {
-    auto* menu = new QMenu(toQString(popup.text), parent);  // owned by its parent
-    addItems(*menu, popup, sink);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [&sink, menu] { sink.OnMenuAboutToShow(*menu); });
-    QObject::connect(menu, &QMenu::aboutToHide, menu, [&sink] { sink.OnMenuHidden(); });
+    QMenu* menu = newPopup(toQString(popup.text), parent, sink);
+    addItems(*menu, popup.items, sink);
     menus.push_back(menu);
   }
   return menus;
@@ -76,6 +119,10 @@ QToolBar* buildToolBar(QWidget* parent, CommandSink& sink) {
   for (int id : toolbarButtons()) {
     if (id == ID_SEPARATOR) {
       bar->addSeparator();
+      continue;
+    }
+    if (id == ID_RUN_SPEED) {
+      addSpeedBox(*bar, sink);
       continue;
     }
     // No text: a button's tooltip would otherwise fall back to it, and the

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QToolBar>
+#include <functional>
 #include <vector>
 
 #include "app/command_ui.h"
@@ -32,8 +33,11 @@ void applyCommandState(QAction& action, const CommandUI& ui);
 
 // The popups of menu bar resource `resourceId`, owned by `parent`.
 std::vector<QMenu*> buildMenus(int resourceId, QWidget* parent, CommandSink& sink);
-// The toolbar: a button with its picture and tooltip for every command.
+// The toolbar: a button with its picture and tooltip for every command, and
+// the box that chooses the speed limit.
 QToolBar* buildToolBar(QWidget* parent, CommandSink& sink);
+// Shows in the toolbar's speed box the choice whose command is checked.
+void showSpeedChoice(QToolBar& bar, const std::function<CommandUI(int)>& state);
 // Adds an action for each accelerator to `window`.
 void addAccelerators(QWidget& window, CommandSink& sink);
 

@@ -291,6 +291,7 @@ void CMainFrame::UpdateToolBar() {
   for (QAction* action : m_wndToolBar->actions()) {
     if (const int id = commandIdOf(action)) applyCommandState(*action, now.state(id));
   }
+  showSpeedChoice(*m_wndToolBar, [&now](int id) { return now.state(id); });
 }
 
 void CMainFrame::updateAnimationPane() {
@@ -311,6 +312,10 @@ void CMainFrame::updateAnimationPane() {
 
 void CMainFrame::OnTimer() {
   for (CChildFrame* frame : childFrames()) frame->view()->OnUpdate();
+  // Copied: a command may close a document.
+  std::vector<DocumentCommands*> commands;
+  for (const auto& document : m_app.docTemplate().documents()) commands.push_back(document->commands.get());
+  for (DocumentCommands* c : commands) c->OnIdle();
   // The node shown follows the running network.
   if (CVendrelappView* view = activeView(); view != nullptr && IsInspecting(*view)) view->ReadNode();
   UpdateToolBar();

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
+#include <algorithm>
+#include <limits>
 
 #include "app/command_ids.h"
 #include "app/qt/qt_text.h"
@@ -61,6 +64,19 @@ void QtShellDialogs::showMessage(const std::string& text) {
 bool QtShellDialogs::askYesNo(const std::string& question) {
   return QMessageBox::question(dialogParent(), toQString(loadString(IDS_APP_TITLE)), qstr(question),
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::int64_t> QtShellDialogs::askNumber(const std::string& title, const std::string& label,
+                                                     std::int64_t lowest, std::int64_t highest, std::int64_t initial) {
+  // Qt's number dialog takes an int; the program asks for nothing larger.
+  const auto clampToInt = [](std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  };
+  bool ok = false;
+  const int value = QInputDialog::getInt(dialogParent(), qstr(title), qstr(label), clampToInt(initial),
+                                         clampToInt(lowest), clampToInt(highest), 1, &ok);
+  if (!ok) return std::nullopt;
+  return value;
 }
 
 int QtShellDialogs::runModal(QDialog& dialog) { return dialog.exec(); }

@@ -194,5 +194,69 @@ TEST(PauseBracketStress, NothingMovesWhileABracketIsHeld) {
   EXPECT_GT(hammer.iterationCount(), 1000u);
 }
 
+// A thread under a speed limit, or at the end of a Run For, holds itself in
+// its park with the pause lifted: brackets must still find it parked and
+// keep it so, and a Run For must never go past its count.
+TEST(PauseBracketStress, AThreadHoldingItselfStillStandsStillForEveryBracket) {
+  SimulationThread::Options options;
+  options.parkPoll = std::chrono::microseconds{0};
+  Simulated simulated;
+  addDriftingNodes(simulated.network, 6);
+  SimulationThread thread(options);
+  ASSERT_TRUE(thread.start([&] { simulated.iterate(); }));
+  const Network& net = simulated.network;
+  std::mt19937 rng(11);
+  std::optional<std::uint32_t> target;  // where the Run For under way stops
+  int moved = 0;
+  int ends = 0;
+  for (int cycle = 0; cycle < 10000; ++cycle) {
+    switch (rng() % 16) {
+      case 0:
+        thread.setSpeedLimit(rng() % 2 == 0 ? 1000 : 0);
+        break;
+      case 1:
+      case 2: {
+        const std::uint32_t count = 1 + rng() % 5;
+        {
+          const SimulationThread::PauseScope hold(thread);
+          target = net.iteration + count;
+          thread.runFor(count);
+        }
+        thread.go();
+        break;
+      }
+      case 3:
+        if (rng() % 2 == 0) {
+          thread.halt();
+        } else {
+          thread.endRunFor();
+          thread.go();
+        }
+        target.reset();
+        break;
+      case 4:
+      case 5:
+      case 6:
+        if (thread.takeRunForEnd()) {
+          const SimulationThread::PauseScope hold(thread);
+          EXPECT_EQ(net.iteration, target);
+          ++ends;
+          target.reset();
+        }
+        break;
+      default: {
+        const SimulationThread::PauseScope hold(thread);
+        const std::uint64_t hash = networkHash(net);
+        EXPECT_LE(net.iteration, target.value_or(net.iteration));
+        for (int spin = 0; spin < 4; ++spin) std::this_thread::yield();
+        moved += networkHash(net) != hash ? 1 : 0;
+      }
+    }
+  }
+  thread.stop();
+  EXPECT_EQ(moved, 0);
+  EXPECT_GT(ends, 50);
+}
+
 }  // namespace
 }  // namespace vendrel

@@ -1,6 +1,6 @@
 // Small parts of the shell: the recent-file list, the iteration rate, the
-// repaint pacing, the dialogs' integer fields and default extensions, and
-// the string table.
+// repaint pacing, the speed limit, the dialogs' integer fields and default
+// extensions, and the string table.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "app/iteration_rate.h"
 #include "app/recent_file_list.h"
 #include "app/repaint_pacer.h"
+#include "app/speed_limit.h"
 #include "app/string_table.h"
 #include "app/user_dialogs.h"
 
@@ -94,6 +95,33 @@ TEST(RepaintPacer, ATickRepaintsOnceTheViewHasRestedForItsLastPicture) {
     EXPECT_EQ(pacer.due(end + milliseconds(c.tickAfterMs)), c.due) << c.heldMs << " " << c.paintingMs << " "
                                                                    << c.tickAfterMs;
   }
+}
+
+TEST(SpeedLimit, HoldsTheNextIterationAWholePeriodAfterTheLastEnded) {
+  using std::chrono::nanoseconds;
+  const SpeedLimit::Clock::time_point end = SpeedLimit::Clock::time_point{} + std::chrono::seconds(7);
+  SpeedLimit limit;
+  limit.iterated(end);
+  EXPECT_EQ(limit.heldUntil(end), std::nullopt) << "full speed never holds";
+  struct Case {
+    std::int32_t perSecond;
+    std::int64_t periodNs;  // rounded up, so that a second never holds more
+  };
+  for (const Case c : {Case{1, 1'000'000'000}, Case{3, 333'333'334}, Case{10, 100'000'000}, Case{1000, 1'000'000}}) {
+    limit.set(c.perSecond);
+    EXPECT_EQ(limit.heldUntil(end), std::nullopt) << "a limit set at full speed holds from the next iteration";
+    limit.iterated(end);
+    EXPECT_EQ(limit.heldUntil(end), end + nanoseconds(c.periodNs)) << c.perSecond;
+    EXPECT_EQ(limit.heldUntil(end + nanoseconds(c.periodNs - 1)), end + nanoseconds(c.periodNs));
+    EXPECT_EQ(limit.heldUntil(end + nanoseconds(c.periodNs)), std::nullopt);
+    limit.set(0);
+    EXPECT_EQ(limit.heldUntil(end), std::nullopt) << "back to full speed at once";
+    limit.iterated(end);
+  }
+  limit.set(-5);
+  EXPECT_EQ(limit.get(), 0);
+  EXPECT_EQ(speedLimitText(0), "Full speed");
+  EXPECT_EQ(speedLimitText(30), "30 per second");
 }
 
 TEST(IntField, AcceptsIntegersInRangeAndSaysWhatIsWrongOtherwise) {

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stop_token>
 #include <thread>
@@ -159,6 +161,84 @@ TEST(DocumentRun, TheIterationCountIsPublishedWithoutABracket) {
   const std::uint32_t counted = iterationCount(doc);  // once the step is done
   EXPECT_EQ(counted, 1u);
   EXPECT_EQ(doc.IterationCount(), counted);
+}
+
+// Waits on the document's own state until a Run For has made its count.
+std::uint32_t waitForRunForEnd(CVendrelappDoc& doc) {
+  for (;;) {
+    if (const auto end = doc.TakeRunForEnd()) return *end;
+    std::this_thread::yield();
+  }
+}
+
+TEST(DocumentRun, ASpeedLimitOfTenMakesAtMostTenIterationsASecond) {
+  using Clock = std::chrono::steady_clock;
+  CVendrelappDoc doc;
+  addNodes(doc, 2);
+  doc.SetSpeedLimit(10);
+  doc.OnRunGo();
+  EXPECT_EQ(commandStates(doc), kRunning);
+  while (doc.IterationCount() == 0) std::this_thread::yield();
+  const Clock::time_point from = Clock::now();
+  const std::uint32_t first = doc.IterationCount();
+  std::this_thread::sleep_until(from + std::chrono::seconds(1));
+  const std::uint32_t last = doc.IterationCount();
+  const Clock::duration window = Clock::now() - from;
+  // Iterations first + 1 to last were all published within the window, each
+  // more than a period (a tenth of a second) after the one before: over a
+  // second of this clock, at most 10 of them.
+  if (last > first) {
+    EXPECT_LT((last - first - 1) * std::chrono::milliseconds(100), window) << last - first;
+  }
+  doc.OnRunStop();
+  EXPECT_EQ(commandStates(doc), kPaused);
+}
+
+TEST(DocumentRun, RunForStopsAtExactlyTheCountAndTheSpeedChangesNoResult) {
+  CVendrelappDoc paced;
+  CVendrelappDoc full;
+  addNodes(paced, 5);
+  addNodes(full, 5);
+  paced.SetSpeedLimit(1000);
+  EXPECT_EQ(paced.RunFor(25), 25u);
+  EXPECT_EQ(full.RunFor(25), 25u);
+  for (CVendrelappDoc* doc : {&paced, &full}) {
+    EXPECT_EQ(waitForRunForEnd(*doc), 25u);
+    EXPECT_EQ(commandStates(*doc), kPaused);
+    EXPECT_EQ(iterationCount(*doc), 25u);  // nothing slipped in after the end
+    EXPECT_EQ(doc->RunForCount(), 25u);
+    EXPECT_EQ(doc->TakeRunForEnd(), std::nullopt) << "said once";
+  }
+  EXPECT_EQ(hashOf(paced), hashOf(full));
+
+  // From a running network, the count starts at the next iteration boundary.
+  full.OnRunGo();
+  runUntil(full, 40);
+  const std::uint32_t end = full.RunFor(300);
+  EXPECT_GE(end, 340u);
+  EXPECT_EQ(waitForRunForEnd(full), end);
+  EXPECT_EQ(iterationCount(full), end);
+}
+
+TEST(DocumentRun, StopAndGoEndARunForAndStepsAreNotHeldByTheLimit) {
+  CVendrelappDoc doc;
+  addNodes(doc, 2);
+  doc.SetSpeedLimit(1);
+  doc.RunFor(1'000'000);
+  doc.OnRunStop();
+  EXPECT_EQ(commandStates(doc), kPaused);
+  const std::uint32_t stopped = iterationCount(doc);
+  EXPECT_EQ(doc.TakeRunForEnd(), std::nullopt);
+  // Steps while stopped are made at once, one each, whatever the limit.
+  EXPECT_EQ(stepOnce(doc), stopped + 1);
+  EXPECT_EQ(stepOnce(doc), stopped + 2);
+  // Go runs on without end: past a Run For's count too.
+  doc.SetSpeedLimit(0);
+  doc.RunFor(3);
+  doc.OnRunGo();
+  EXPECT_GE(runUntil(doc, stopped + 50), stopped + 50);
+  EXPECT_EQ(commandStates(doc), kRunning);
+  EXPECT_EQ(doc.TakeRunForEnd(), std::nullopt);
 }
 
 TEST(DocumentReaders, AReaderOnAnotherThreadSeesTheNetworkStandStillAtItsTurns) {

@@ -1,7 +1,9 @@
 // Enable and check states of the commands in menus and on the toolbar, and
 // the accelerators.
 
+#include <QComboBox>
 #include <QTest>
+#include <thread>
 #include <QToolBar>
 
 #include "app/command_ids.h"
@@ -69,6 +71,61 @@ TEST_F(RunCommandsTest, TheIterationPaneShowsTheActiveDocumentsCount) {
   command(ID_FILE_CLOSE);
   frame().OnTimer();
   EXPECT_EQ(frame().paneText(CMainFrame::kIterationPane), "");
+}
+
+TEST_F(RunCommandsTest, EachNetworkHasItsSpeedChosenInTheSubmenuOrOnTheToolbar) {
+  auto* box = frame().toolBar().findChild<QComboBox*>();
+  ASSERT_NE(box, nullptr);
+  frame().OnTimer();
+  EXPECT_FALSE(toolButton(ID_RUN_SPEED)->isEnabled()) << "no network to pace";
+
+  command(ID_FILE_NEW);
+  QMenu* speed = menuItem("&Run", ID_RUN_SPEED)->menu();
+  ASSERT_NE(speed, nullptr);
+  const auto checkedItems = [&] {
+    emit speed->aboutToShow();
+    QStringList texts;
+    for (QAction* item : speed->actions()) {
+      if (item->isChecked()) texts << item->text();
+    }
+    return texts;
+  };
+  QStringList items;
+  for (QAction* item : speed->actions()) items << item->text();
+  EXPECT_EQ(items, QStringList({"&Full speed", "&1 per second", "&2 per second", "&5 per second", "1&0 per second",
+                                "&30 per second", "100 per second", "1000 per second"}));
+  EXPECT_EQ(checkedItems(), QStringList({"&Full speed"}));
+
+  speed->actions()[4]->trigger();
+  EXPECT_EQ(activeDoc().GetSpeedLimit(), 10);
+  EXPECT_EQ(checkedItems(), QStringList({"1&0 per second"}));
+  frame().OnTimer();
+  EXPECT_TRUE(toolButton(ID_RUN_SPEED)->isEnabled());
+  EXPECT_EQ(box->currentText(), "10 per second");
+
+  // A second network starts at full speed; the first keeps its limit.
+  CVendrelappDoc& first = activeDoc();
+  command(ID_FILE_NEW);
+  frame().OnTimer();
+  EXPECT_EQ(box->currentText(), "Full speed");
+  emit box->activated(box->findText("1000 per second"));
+  EXPECT_EQ(activeDoc().GetSpeedLimit(), 1000);
+  EXPECT_EQ(first.GetSpeedLimit(), 10);
+}
+
+TEST_F(RunCommandsTest, RunForAsksForACountAndTheMessagePaneSaysWhenItHasStopped) {
+  openThroughDialog(write("net.inp", kSmallScript));
+  dialogs.numbers = {std::nullopt, 40};
+  command(ID_RUN_RUNFOR);  // cancelled: nothing runs
+  EXPECT_EQ(inMenu(), kPaused);
+  command(ID_RUN_RUNFOR);
+  EXPECT_EQ(dialogs.questions, (std::vector<std::string>{"Run For", "Run For"}));
+  // The run ends on the network's own protocol; the tick that sees it says so.
+  while (activeDoc().IsRunning()) std::this_thread::yield();
+  frame().OnTimer();
+  EXPECT_EQ(frame().paneText(CMainFrame::kMessagePane), "net.inp: ran 40 iterations and stopped at iteration 40");
+  EXPECT_EQ(inMenu(), kPaused);
+  EXPECT_EQ(activeDoc().IterationCount(), 40u);
 }
 
 TEST_F(GuiTest, SignalValuesAreGreyedWhileSignalsAreOffAndKeepTheirCheck) {

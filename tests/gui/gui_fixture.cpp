@@ -44,6 +44,15 @@ bool ScriptedDialogs::askYesNo(const std::string& question) {
   return answer;
 }
 
+std::optional<std::int64_t> ScriptedDialogs::askNumber(const std::string& title, const std::string&, std::int64_t,
+                                                      std::int64_t, std::int64_t) {
+  questions.push_back(title);
+  if (numbers.empty()) return std::nullopt;
+  const auto answer = numbers.front();
+  numbers.pop_front();
+  return answer;
+}
+
 std::optional<std::string> ScriptedDialogs::chooseFile(const FileRequest& request) {
   fileRequests.push_back(request);
   if (files.empty()) return std::nullopt;

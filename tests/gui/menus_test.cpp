@@ -38,7 +38,7 @@ const Outline kWithDocument = {
     "&Edit: Apply changes... |",
     "&View: &Zoom In... | Z&oom Out... | Zoom to &Fit\tF | - | Show Signals | Show Signal Values | - | &Toolbar | "
     "&Status Bar | Node &Inspector |",
-    "&Run: &Go...\tSpace | &Stop...\tSpace | S&tep\t. |",
+    "&Run: &Go...\tSpace | &Stop...\tSpace | S&tep\t. | - | S&peed | &Run For... |",
     "&Tools: &Animation... | Stop A&nimation |",
     "&Window: &New Window | &Cascade | &Tile | &Arrange Icons |",
     "&Help: &About Vendrelapp... |",
@@ -90,7 +90,7 @@ TEST_F(GuiTest, PromptsGoToTheMessagePaneAndTooltipsToTheButtons) {
   }
   // The program's own buttons name their command and its key.
   EXPECT_EQ(tips, QStringList({"Open", "Save As", "|", "About", "|", "Zoom In (Ctrl++)", "Zoom Out (Ctrl+-)",
-                               "Zoom to Fit (F)", "|", "Go (Space)", "Stop (Space)", "Step (.)", "|",
+                               "Zoom to Fit (F)", "|", "Go (Space)", "Stop (Space)", "Step (.)", "Speed: iterations per second", "|",
                                "Show Signals", "Show Signal Values"}));
 }
 
