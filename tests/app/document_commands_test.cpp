@@ -45,16 +45,13 @@ class ScriptedHost : public DocumentHost, public UserDialogs {
     questions.push_back(question);
     return yes;
   }
-  std::optional<std::int64_t> askNumber(const std::string& title, const std::string&, std::int64_t lowest,
-                                        std::int64_t highest, std::int64_t) override {
+  std::optional<std::int64_t> askNumber(const std::string& title, const std::string&, std::int64_t, std::int64_t,
+                                        std::int64_t) override {
     questions.push_back(title);
-    numberRange = {lowest, highest};
-    return number;
+    return std::nullopt;
   }
   std::vector<std::string> questions;
   bool yes = false;
-  std::optional<std::int64_t> number;
-  std::pair<std::int64_t, std::int64_t> numberRange;
 
  protected:
   std::optional<std::string> chooseFile(const FileRequest& request) override {
