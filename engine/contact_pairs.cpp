@@ -1,5 +1,7 @@
 #include "engine/contact_pairs.h"
 
+#include <algorithm>
+
 #include "engine/cell.h"
 #include "engine/cell_walk.h"
 #include "engine/force_sweep.h"
@@ -20,29 +22,63 @@ void appendSnugly(std::vector<T>& list, const T& value) {
 }
 }  // namespace
 
-// The force pass's impulses of one part, recorded in walking order.
+// The force pass's impulses of one part, recorded in walking order until
+// the part's contacts reach their bound; from then on, once every part
+// before it is applied, given at once, in the same order as one thread
+// gives them.
 class ContactPairs::Recorder {
  public:
-  explicit Recorder(PartPushes& out) : out_(out) {
+  Recorder(ContactPairs& pairs, const CellList& cells, const CellParts& parts, std::size_t part, PartPushes& out)
+      : pairs_(pairs), cells_(cells), parts_(parts), part_(part), out_(out) {
     out.contacts.clear();
     out.pulls.clear();
     out.runs.clear();
   }
-  void contact(Node& /*p*/, Node& q, Impulse push) { appendSnugly(out_.contacts, Push{&q, push}); }
-  void pull(Node& /*p*/, int port, Impulse pull) {
-    appendSnugly(out_.pulls, Impulse{-pull.x, -pull.y});
+  void contact(Node& p, Node& q, Impulse push) {
+    if (atOnce_) {
+      applyPush(p, q, push);
+      return;
+    }
+    appendSnugly(out_.contacts, Push{&q, push});
+  }
+  void pull(Node& p, int port, Impulse pull) {
+    const Impulse push{-pull.x, -pull.y};
+    if (atOnce_) {
+      applyPush(p, *p.links[static_cast<std::size_t>(port)].partner, push);
+      return;
+    }
+    appendSnugly(out_.pulls, push);
     linked_ |= 1U << port;
   }
   void nodeDone() {
+    if (atOnce_) return;
     appendSnugly(out_.runs, static_cast<std::uint32_t>(out_.contacts.size() - runStart_) << 4 | linked_);
     runStart_ = out_.contacts.size();
     linked_ = 0;
+    if (out_.contacts.size() >= pairs_.mostContacts_) catchUp();
   }
 
  private:
+  // Adds the pushes recorded so far once the parts before are added, and
+  // gives the rest of the part's impulses at once: velocities then receive
+  // them in the same order as on one thread, and the lists stay bounded.
+  void catchUp() {
+    pairs_.waitForTurn(part_);
+    applyPart(cells_, parts_, part_, out_);
+    out_.contacts.clear();
+    out_.pulls.clear();
+    out_.runs.clear();
+    atOnce_ = true;
+  }
+
+  ContactPairs& pairs_;
+  const CellList& cells_;
+  const CellParts& parts_;
+  std::size_t part_;
   PartPushes& out_;
   std::size_t runStart_ = 0;
   std::uint32_t linked_ = 0;
+  bool atOnce_ = false;
 };
 
 void ContactPairs::apply(const CellList& cells, const CellParts& parts, const PassContext& pass) {
@@ -51,9 +87,12 @@ void ContactPairs::apply(const CellList& cells, const CellParts& parts, const Pa
   computed_.start(parts.count());
   nextToApply_.store(0);
   partsAhead_ = kPartsAheadPerThread * pool.threads();
+  // Per node of an average part, not of the part at hand: a part is a run
+  // of whole cells, and one cell may hold a pile of every node there is.
+  mostContacts_ = kContactsPerNode * (parts.nodes() / std::max<std::size_t>(parts.count(), 1) + 1);
   auto compute = [&](std::size_t part, unsigned thread) {
     PartPushes& lists = takeLists(part);
-    Recorder recorder(lists);
+    Recorder recorder(*this, cells, parts, part, lists);
     sweepForces(cells, parts.firstCell(part), parts.endCell(part), pass.scratch->contactBlocks[thread], pass,
                 recorder);
     computedLists_[part] = &lists;
@@ -63,6 +102,15 @@ void ContactPairs::apply(const CellList& cells, const CellParts& parts, const Pa
     });
   };
   pool.forEach(parts.count(), compute);
+}
+
+std::size_t ContactPairs::recordBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& lists : lists_) {
+    bytes += lists->contacts.capacity() * sizeof(Push) + lists->pulls.capacity() * sizeof(Impulse) +
+             lists->runs.capacity() * sizeof(std::uint32_t);
+  }
+  return bytes;
 }
 
 ContactPairs::PartPushes& ContactPairs::takeLists(std::size_t part) {
@@ -88,16 +136,23 @@ void ContactPairs::giveBack(PartPushes& lists, std::size_t nextToApply) {
   listsFreed_.notify_all();
 }
 
+void ContactPairs::waitForTurn(std::size_t part) {
+  std::unique_lock lock(listsMutex_);
+  listsFreed_.wait(lock, [&] { return nextToApply_.load() == part; });
+}
+
 void ContactPairs::applyPart(const CellList& cells, const CellParts& parts,
                              std::size_t part, const PartPushes& in) {
   const Push* contacts = in.contacts.data();
   const Impulse* pull = in.pulls.data();
   const std::uint32_t* run = in.runs.data();
+  const std::uint32_t* const runsEnd = run + in.runs.size();
   std::uint32_t k = 0;
   const std::size_t end = parts.endCell(part);
   for (std::size_t i = parts.firstCell(part); i < end; ++i) {
     prefetchOwnNodes(cells, i, end);
     for (Node* p : cells[i]->nodes) {
+      if (run == runsEnd) return;
       const std::uint32_t contactsEnd = k + (*run >> 4);
       const std::uint32_t linked = *run++ & 0xFU;
       for (; k < contactsEnd; ++k) applyPush(*p, *contacts[k].target, contacts[k].impulse);

@@ -11,7 +11,10 @@
 // thread. A part's pushes are kept only until they are added: their lists go
 // back to a pool for the parts still to come, and a thread that runs too far
 // ahead of the adding waits, so that the lists take room for a few parts
-// however large the network.
+// however large the network. A part whose pushes outgrow their bound (nodes
+// piled up, each meeting every other) waits for its turn, adds what it holds
+// and gives the rest of its impulses at once, as one thread does: so the
+// lists never hold more than a few parts' worth of nodes in pushes.
 
 #include <atomic>
 #include <condition_variable>
@@ -40,6 +43,10 @@ class ContactPairs {
   // every cell on one thread.
   void apply(const CellList& cells, const CellParts& parts, const PassContext& pass);
 
+  // The bytes that the lists of pushes hold, between passes (for tests and
+  // measurements).
+  std::size_t recordBytes() const;
+
  private:
   // A contact's push on `target` from the node whose run holds it, which
   // receives the opposite.
@@ -65,6 +72,8 @@ class ContactPairs {
 
   // Records a part's pushes (the Impulses of sweepForces).
   class Recorder;
+  // Adds the pushes of `in`, which hold the runs of the part's first nodes
+  // in walking order (all of them, or as many as were recorded).
   static void applyPart(const CellList& cells, const CellParts& parts, std::size_t part,
                         const PartPushes& in);
   // Lists for `part`, once it is near enough to the next part to apply.
@@ -73,6 +82,13 @@ class ContactPairs {
   // Returns the lists of a part that has been applied; `nextToApply` is the
   // part after it.
   void giveBack(PartPushes& lists, std::size_t nextToApply);
+  // Returns once every part before `part` has been applied.
+  void waitForTurn(std::size_t part);
+
+  // How many contacts' pushes a part may hold per node of an average part
+  // before it waits for its turn: far more than bodies that merely overlap
+  // their neighbours give, so that only piled-up nodes reach it.
+  static constexpr std::size_t kContactsPerNode = 8;
 
   // How far ahead of the next part to apply a part may be computed, per
   // thread: room for each thread to finish a part while another is late.
@@ -92,6 +108,8 @@ class ContactPairs {
   InOrderParts computed_;
   std::atomic<std::size_t> nextToApply_{0};
   std::size_t partsAhead_ = 0;
+  // The contacts a part may record in this pass (kContactsPerNode).
+  std::size_t mostContacts_ = 0;
 };
 
 }  // namespace vendrel

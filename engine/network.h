@@ -55,6 +55,9 @@ class Network {
   // The memory that holds the node and cell records, apart from the heap:
   // the pages of their blocks that records have reached.
   std::size_t storeBytes() const { return store_.residentBytes() + cellStore_.residentBytes(); }
+  // The bytes that the force pass on several threads keeps for the pushes
+  // it records (ContactPairs), between iterations.
+  std::size_t forcePassRecordBytes() const { return contactPairs_.recordBytes(); }
 
   // Key of the cell that contains (x, y); saturates at the int32 bounds.
   CellKey keyOf(double x, double y) const;

@@ -197,5 +197,52 @@ TEST(Threads, PushesAtTheEdgesOfTheDoublesAreTheSameOnAnyNumberOfThreads) {
   }
 }
 
+// Nodes piled on one spot each meet every other, so a part's pushes grow
+// with the square of its nodes: recorded whole, 10,000 such nodes took
+// gigabytes. A part whose pushes outgrow their bound waits for the parts
+// before it and gives the rest at once, with the same results; its lists
+// then hold less than the nodes themselves take twice over.
+TEST(Threads, PiledUpNodesGiveTheSameBitsWithBoundedRecordedPushes) {
+  constexpr int kPile = 1500;
+  const auto pile = [](Network& net, double x, double y, double jitter) {
+    for (int i = 0; i < kPile; ++i) {
+      place(net, kWire, x + jitter * (i % 37), y + jitter * (i % 41), 0.01 * (i % 13));
+    }
+  };
+  // Apart from each other: none of these meet.
+  const auto spread = [](Network& net, double y, int count) {
+    for (int i = 0; i < count; ++i) connect(*place(net, kIns, 40.0 * i, y), *place(net, kWire, 40.0 * i, y + 16));
+  };
+  struct Scene {
+    const char* what;
+    std::function<void(Network&)> build;
+  };
+  const Scene scenes[] = {
+      {"one pile on a single spot, the only part", [&](Network& net) { pile(net, 0, 0, 0.0); }},
+      {"a pile after other parts and a linked pile before them",
+       [&](Network& net) {
+         connect(*place(net, kWire, -4000, -4000), *place(net, kIns, -3984, -4000));
+         pile(net, -4000, -4000, 0.01);
+         spread(net, 0, 600);
+         pile(net, 8000, 8000, 0.001);
+         spread(net, 4000, 400);
+       }},
+  };
+  for (const Scene& scene : scenes) {
+    std::string expected;
+    for (const ThreadSetting setting : kSettings) {
+      Network net;
+      net.setThreads(setting.threads, setting.fromNodes);
+      scene.build(net);
+      for (int i = 0; i < 3; ++i) net.iterate();
+      const std::string state = test::exactState(net);
+      if (expected.empty()) expected = state;
+      EXPECT_TRUE(state == expected) << scene.what << ", " << setting.threads << " threads";
+      EXPECT_LE(net.forcePassRecordBytes(), 2 * net.nodeCount() * sizeof(Node))
+          << scene.what << ", " << setting.threads << " threads";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vendrel
