@@ -22,53 +22,41 @@ void appendSnugly(std::vector<T>& list, const T& value) {
 }
 }  // namespace
 
-// The force pass's impulses of one part, recorded in walking order until
-// the part's contacts reach their bound; from then on, once every part
-// before it is applied, given at once, in the same order as one thread
-// gives them.
+// The force pass's impulses of one part, recorded in walking order. Once
+// the part's contacts reach their bound, it waits until every part before
+// it is added, adds what it holds and goes on recording from there, adding
+// again each time the bound is reached.
 class ContactPairs::Recorder {
  public:
   Recorder(ContactPairs& pairs, const CellList& cells, const CellParts& parts, std::size_t part, PartPushes& out)
       : pairs_(pairs), cells_(cells), parts_(parts), part_(part), out_(out) {
-    out.contacts.clear();
-    out.pulls.clear();
-    out.runs.clear();
+    clearLists(out);
   }
-  void contact(Node& p, Node& q, Impulse push) {
-    if (atOnce_) {
-      applyPush(p, q, push);
-      return;
-    }
-    appendSnugly(out_.contacts, Push{&q, push});
-  }
-  void pull(Node& p, int port, Impulse pull) {
-    const Impulse push{-pull.x, -pull.y};
-    if (atOnce_) {
-      applyPush(p, *p.links[static_cast<std::size_t>(port)].partner, push);
-      return;
-    }
-    appendSnugly(out_.pulls, push);
+  void contact(Node& /*p*/, Node& q, Impulse push) { appendSnugly(out_.contacts, Push{&q, push}); }
+  void pull(Node& /*p*/, int port, Impulse pull) {
+    appendSnugly(out_.pulls, Impulse{-pull.x, -pull.y});
     linked_ |= 1U << port;
   }
   void nodeDone() {
-    if (atOnce_) return;
     appendSnugly(out_.runs, static_cast<std::uint32_t>(out_.contacts.size() - runStart_) << 4 | linked_);
     runStart_ = out_.contacts.size();
     linked_ = 0;
-    if (out_.contacts.size() >= pairs_.mostContacts_) catchUp();
+    if (out_.contacts.size() >= pairs_.mostContacts_) addSoFar();
   }
 
  private:
-  // Adds the pushes recorded so far once the parts before are added, and
-  // gives the rest of the part's impulses at once: velocities then receive
-  // them in the same order as on one thread, and the lists stay bounded.
-  void catchUp() {
-    pairs_.waitForTurn(part_);
+  void addSoFar() {
+    if (!myTurn_) pairs_.waitForTurn(part_);
+    myTurn_ = true;
     applyPart(cells_, parts_, part_, out_);
+    out_.firstNode += out_.runs.size();
+    clear();
+  }
+  void clear() {
     out_.contacts.clear();
     out_.pulls.clear();
     out_.runs.clear();
-    atOnce_ = true;
+    runStart_ = 0;
   }
 
   ContactPairs& pairs_;
@@ -78,7 +66,7 @@ class ContactPairs::Recorder {
   PartPushes& out_;
   std::size_t runStart_ = 0;
   std::uint32_t linked_ = 0;
-  bool atOnce_ = false;
+  bool myTurn_ = false;
 };
 
 void ContactPairs::apply(const CellList& cells, const CellParts& parts, const PassContext& pass) {
@@ -92,9 +80,19 @@ void ContactPairs::apply(const CellList& cells, const CellParts& parts, const Pa
   mostContacts_ = kContactsPerNode * (parts.nodes() / std::max<std::size_t>(parts.count(), 1) + 1);
   auto compute = [&](std::size_t part, unsigned thread) {
     PartPushes& lists = takeLists(part);
-    Recorder recorder(*this, cells, parts, part, lists);
-    sweepForces(cells, parts.firstCell(part), parts.endCell(part), pass.scratch->contactBlocks[thread], pass,
-                recorder);
+    const std::size_t first = parts.firstCell(part);
+    const std::size_t end = parts.endCell(part);
+    ContactBlock& block = pass.scratch->contactBlocks[thread];
+    if (nextToApply_.load() == part) {
+      // Every part before this one is added, and the parts after it wait
+      // for it: its impulses can be given at once, as on one thread.
+      clearLists(lists);
+      ImpulsesAtOnce atOnce;
+      sweepForces(cells, first, end, block, pass, atOnce);
+    } else {
+      Recorder recorder(*this, cells, parts, part, lists);
+      sweepForces(cells, first, end, block, pass, recorder);
+    }
     computedLists_[part] = &lists;
     computed_.computed(part, [&](std::size_t next) {
       applyPart(cells, parts, next, *computedLists_[next]);
@@ -102,6 +100,13 @@ void ContactPairs::apply(const CellList& cells, const CellParts& parts, const Pa
     });
   };
   pool.forEach(parts.count(), compute);
+}
+
+void ContactPairs::clearLists(PartPushes& lists) {
+  lists.contacts.clear();
+  lists.pulls.clear();
+  lists.runs.clear();
+  lists.firstNode = 0;
 }
 
 std::size_t ContactPairs::recordBytes() const {
@@ -149,10 +154,16 @@ void ContactPairs::applyPart(const CellList& cells, const CellParts& parts,
   const std::uint32_t* const runsEnd = run + in.runs.size();
   std::uint32_t k = 0;
   const std::size_t end = parts.endCell(part);
-  for (std::size_t i = parts.firstCell(part); i < end; ++i) {
+  std::size_t i = parts.firstCell(part);
+  // The nodes whose pushes are added already.
+  std::size_t skip = in.firstNode;
+  for (; i < end && skip >= cells[i]->nodes.size(); ++i) skip -= cells[i]->nodes.size();
+  for (; i < end; ++i, skip = 0) {
     prefetchOwnNodes(cells, i, end);
-    for (Node* p : cells[i]->nodes) {
+    const SlotList& nodes = cells[i]->nodes;
+    for (std::size_t s = skip; s < nodes.size(); ++s) {
       if (run == runsEnd) return;
+      Node* p = nodes[s];
       const std::uint32_t contactsEnd = k + (*run >> 4);
       const std::uint32_t linked = *run++ & 0xFU;
       for (; k < contactsEnd; ++k) applyPush(*p, *contacts[k].target, contacts[k].impulse);

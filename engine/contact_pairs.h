@@ -12,9 +12,10 @@
 // back to a pool for the parts still to come, and a thread that runs too far
 // ahead of the adding waits, so that the lists take room for a few parts
 // however large the network. A part whose pushes outgrow their bound (nodes
-// piled up, each meeting every other) waits for its turn, adds what it holds
-// and gives the rest of its impulses at once, as one thread does: so the
-// lists never hold more than a few parts' worth of nodes in pushes.
+// piled up, each meeting every other) waits for its turn and adds what it
+// holds as it goes, so that no list holds more pushes than a few nodes per
+// node of an average part; and a part whose turn it is already as it begins
+// gives its impulses at once, as one thread does.
 
 #include <atomic>
 #include <condition_variable>
@@ -68,12 +69,16 @@ class ContactPairs {
     std::vector<Push> contacts;
     std::vector<Impulse> pulls;
     std::vector<std::uint32_t> runs;
+    // The part's first nodes in walking order whose pushes were added
+    // before these lists were filled (the runs begin after them).
+    std::size_t firstNode = 0;
   };
 
   // Records a part's pushes (the Impulses of sweepForces).
   class Recorder;
-  // Adds the pushes of `in`, which hold the runs of the part's first nodes
-  // in walking order (all of them, or as many as were recorded).
+  static void clearLists(PartPushes& lists);
+  // Adds the pushes of `in`: the runs of the part's nodes from its
+  // firstNode on, in walking order, as many as were recorded.
   static void applyPart(const CellList& cells, const CellParts& parts, std::size_t part,
                         const PartPushes& in);
   // Lists for `part`, once it is near enough to the next part to apply.
