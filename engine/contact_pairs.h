@@ -11,11 +11,11 @@
 // thread. A part's pushes are kept only until they are added: their lists go
 // back to a pool for the parts still to come, and a thread that runs too far
 // ahead of the adding waits, so that the lists take room for a few parts
-// however large the network. A part whose pushes outgrow their bound (nodes
-// piled up, each meeting every other) waits for its turn and adds what it
-// holds as it goes, so that no list holds more pushes than a few nodes per
-// node of an average part; and a part whose turn it is already as it begins
-// gives its impulses at once, as one thread does.
+// however large the network. Nor does one part's list grow with the square
+// of its nodes where they pile up, each meeting every other: a part whose
+// pushes reach their bound (kContactsPerNode) waits for its turn and then
+// adds them each time they reach it. A part whose turn has come as it
+// begins gives its impulses at once, as one thread does.
 
 #include <atomic>
 #include <condition_variable>
