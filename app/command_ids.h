@@ -32,6 +32,11 @@ inline constexpr int ID_RUN_SPEED_FIRST = 32800;
 inline constexpr int ID_RUN_SPEED_LAST = 32815;
 inline constexpr int speedCommand(std::size_t choice) { return ID_RUN_SPEED_FIRST + static_cast<int>(choice); }
 inline constexpr std::size_t kSpeedCommandCount = ID_RUN_SPEED_LAST - ID_RUN_SPEED_FIRST + 1;
+inline constexpr int ID_EDIT_MODE = 32820;
+inline constexpr int ID_EDIT_TURNRIGHT = 32821;  // R: a quarter turn clockwise
+inline constexpr int ID_EDIT_TURNLEFT = 32822;   // Shift+R: a quarter turn back
+inline constexpr int ID_VIEW_SHOWLINKS = 32823;
+inline constexpr int ID_VIEW_PALETTE = 32824;
 
 // The shell's standard commands.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -45,10 +50,12 @@ inline constexpr int ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 inline constexpr int ID_FILE_MRU_LAST = 57631;  // room for 16 entries; 4 are used
+inline constexpr int ID_EDIT_CLEAR = 57632;
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 inline constexpr int ID_WINDOW_NEW = 57648;
 inline constexpr int ID_WINDOW_ARRANGE = 57649;
 inline constexpr int ID_WINDOW_CASCADE = 57650;

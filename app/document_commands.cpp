@@ -71,8 +71,36 @@ void DocumentCommands::OnFileSaveAs() {
   request.title = "Save As";
   request.defaultExtension = "dmp";
   request.initialPath = proposedName(doc_);
-  request.filters = {{"All Files (*.*)", "*"}};
-  if (const auto path = host_.dialogs().askForFile(request)) DoSave(*path);
+  request.filters = {{"Vendrel dump file (*.dmp)", "*.dmp"},
+                     {"Vendrel input file (*.inp)", "*.inp"},
+                     {"All Files (*.*)", "*"}};
+  const auto path = host_.dialogs().askForFile(request);
+  if (!path) return;
+  if (isInputScript(*path)) {
+    SaveScript(*path);
+  } else {
+    DoSave(*path);
+  }
+}
+
+void DocumentCommands::SaveScript(const std::string& path) {
+  // What the script would lose is said before anything is written, with
+  // the way to keep it.
+  const std::vector<ScriptFinding> findings = doc_.FindingsOfScript();
+  if (!findings.empty()) {
+    std::string question = "A script cannot hold everything in this network:\n";
+    for (const ScriptFinding& finding : findings) question += "- " + finding.describe(3) + "\n";
+    question += std::string("Save as a dump instead: ") + kScriptFindingsAdvice + ".\n\nWrite the script anyway?";
+    if (!host_.dialogs().askYesNo(question)) return;
+  }
+  const ScriptWriteResult written = doc_.OnSaveScript(path);
+  if (!written.written.ok) {
+    host_.dialogs().showMessage("Could not save the script.\n" + written.written.describe() +
+                                "\nAny earlier file of that name is unchanged.");
+    return;
+  }
+  doc_.SetPathName(fullPath(path));
+  host_.documentSaved(doc_);
 }
 
 void DocumentCommands::DoSave(const std::string& path) {

@@ -38,6 +38,8 @@ class DocumentCommands : public CommandTarget {
   // there is none, the file is gone or cannot be written, or it is an input
   // script (a dump there would replace the script and not open again).
   void OnFileSave();
+  // Offers a dump (exact) or an input script, chosen by the name's ending;
+  // before a script is written the user learns what it would not hold.
   void OnFileSaveAs();
   void OnFileClose();
   // Reads the network again from the document's file, asking first when it
@@ -56,6 +58,8 @@ class DocumentCommands : public CommandTarget {
 
  private:
   void DoSave(const std::string& path);
+  // Save As with a name ending in ".inp": the network as an input script.
+  void SaveScript(const std::string& path);
 
   CVendrelappDoc& doc_;
   DocumentHost& host_;

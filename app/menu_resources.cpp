@@ -7,6 +7,7 @@ namespace {
 constexpr MenuItem kSeparator{};
 
 constexpr MenuItem kMainFile[] = {
+    {"&New\tCtrl+N", ID_FILE_NEW},
     {"&Open...\tCtrl+O", ID_FILE_OPEN},
     kSeparator,
     {"Recent File", ID_FILE_MRU_FILE1, true},
@@ -26,6 +27,7 @@ constexpr MenuPopup kMainFrameMenu[] = {
 };
 
 constexpr MenuItem kDocFile[] = {
+    {"&New\tCtrl+N", ID_FILE_NEW},
     {"&Open...\tCtrl+O", ID_FILE_OPEN},
     {"&Close", ID_FILE_CLOSE},
     {"Save &As...", ID_FILE_SAVE_AS},
@@ -39,7 +41,22 @@ constexpr MenuItem kDocFile[] = {
     kSeparator,
     {"E&xit", ID_APP_EXIT},
 };
-constexpr MenuItem kDocEdit[] = {{"Apply changes...", ID_EDIT_APPLYCHANGES}};
+constexpr MenuItem kDocEdit[] = {
+    {"&Undo\tCtrl+Z", ID_EDIT_UNDO},
+    {"&Redo\tCtrl+Y", ID_EDIT_REDO},
+    kSeparator,
+    {"Cu&t\tCtrl+X", ID_EDIT_CUT},
+    {"&Copy\tCtrl+C", ID_EDIT_COPY},
+    {"&Paste\tCtrl+V", ID_EDIT_PASTE},
+    {"&Delete\tDel", ID_EDIT_CLEAR},
+    kSeparator,
+    {"Turn &Right\tR", ID_EDIT_TURNRIGHT},
+    {"Turn &Left\tShift+R", ID_EDIT_TURNLEFT},
+    kSeparator,
+    {"&Edit Mode\tE", ID_EDIT_MODE},
+    kSeparator,
+    {"Apply changes...", ID_EDIT_APPLYCHANGES},
+};
 constexpr MenuItem kDocView[] = {
     {"&Zoom In...", ID_VIEW_ZOOMIN},
     {"Z&oom Out...", ID_VIEW_ZOOMOUT},
@@ -47,10 +64,12 @@ constexpr MenuItem kDocView[] = {
     kSeparator,
     {"Show Signals", ID_VIEW_SHOWSIGNALS},
     {"Show Signal Values", ID_VIEW_SHOWSIGNALVALUES},
+    {"Show &Links", ID_VIEW_SHOWLINKS},
     kSeparator,
     {"&Toolbar", ID_VIEW_TOOLBAR},
     {"&Status Bar", ID_VIEW_STATUS_BAR},
     {"Node &Inspector", ID_VIEW_INSPECTOR},
+    {"&Palette", ID_VIEW_PALETTE},
 };
 // In the order of SpeedLimit::kChoices.
 constexpr MenuItem kSpeed[] = {
@@ -92,12 +111,16 @@ constexpr Accelerator kAccelerators[] = {
     {"Ctrl++", ID_VIEW_ZOOMIN},      {"Ctrl+=", ID_VIEW_ZOOMIN},       {"Ctrl+-", ID_VIEW_ZOOMOUT},
     {"F", ID_VIEW_ZOOMFIT},          {"Space", ID_RUN_GOSTOP},         {".", ID_RUN_STEP},
     {"F10", ID_RUN_STEP},
+    // Editing.
+    {"Ctrl+Y", ID_EDIT_REDO},        {"Ctrl+Shift+Z", ID_EDIT_REDO},   {"Del", ID_EDIT_CLEAR},
+    {"E", ID_EDIT_MODE},             {"R", ID_EDIT_TURNRIGHT},         {"Shift+R", ID_EDIT_TURNLEFT},
 };
 
 constexpr int kToolbar[] = {
     ID_FILE_OPEN, ID_FILE_SAVE_AS, ID_SEPARATOR, ID_APP_ABOUT, ID_SEPARATOR,
     ID_VIEW_ZOOMIN, ID_VIEW_ZOOMOUT, ID_VIEW_ZOOMFIT, ID_SEPARATOR, ID_RUN_GO, ID_RUN_STOP,
-    ID_RUN_STEP, ID_RUN_SPEED, ID_SEPARATOR, ID_VIEW_SHOWSIGNALS, ID_VIEW_SHOWSIGNALVALUES,
+    ID_RUN_STEP, ID_RUN_SPEED, ID_SEPARATOR, ID_VIEW_SHOWSIGNALS, ID_VIEW_SHOWSIGNALVALUES, ID_SEPARATOR,
+    ID_EDIT_MODE,
 };
 
 }  // namespace

@@ -70,4 +70,14 @@ std::vector<InspectorField> inspectorFields(const NodeReading& reading);
 // anything has been read.
 std::vector<std::string> inspectorLabels();
 
+// Whether the field with this label can be typed into: kind, centre,
+// heading, velocity, spin, size and the four signals.
+bool isEditableField(std::string_view label);
+
+// `node` with the field `label` set from what the user typed, in the form
+// the field shows (a kind's keyword, "x, y", a heading in radians or with
+// a degree sign or "deg", a number, an integer); nothing, and `problem`
+// says why, when the text is not such a value.
+std::optional<Node> withField(const Node& node, std::string_view label, std::string_view text, std::string& problem);
+
 }  // namespace vendrel

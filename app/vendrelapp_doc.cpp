@@ -77,6 +77,26 @@ bool CVendrelappDoc::OnSaveDocument(const std::string& path) {
   return m_lastWrite.ok;
 }
 
+ScriptWriteResult CVendrelappDoc::OnSaveScript(const std::string& path) {
+  ScriptWriteResult written;
+  {
+    PauseScope hold(*this);
+    written = writeScriptFile(*m_network, path);
+    m_lastWrite = written.written;
+    if (m_lastWrite.ok) {
+      m_nFileIteration = m_network->iteration;
+      m_bChangedSinceFile = false;
+    }
+  }
+  if (m_lastWrite.ok) SetModifiedFlag(false);
+  return written;
+}
+
+std::vector<ScriptFinding> CVendrelappDoc::FindingsOfScript() {
+  PauseScope hold(*this);
+  return scriptFindings(*m_network);
+}
+
 ReadResult CVendrelappDoc::Revert() {
   auto network = std::make_unique<Network>(32.0, 32.0);
   ScriptInfo info;
@@ -98,6 +118,12 @@ ReadResult CVendrelappDoc::Revert() {
 
 bool CVendrelappDoc::HasChangedSinceFile() const {
   return m_bChangedSinceFile || IterationCount() != m_nFileIteration;
+}
+
+void CVendrelappDoc::NoteEdited() {
+  m_bChangedSinceFile = true;
+  SetModifiedFlag();
+  m_names.keepOnlyNodesOf(*m_network);
 }
 
 ReadResult CVendrelappDoc::ApplyChanges(const std::string& path) {

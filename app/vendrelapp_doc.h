@@ -27,6 +27,7 @@
 #include "engine/network.h"
 #include "files/node_names.h"
 #include "files/read_result.h"
+#include "files/script_writer.h"
 #include "files/write_result.h"
 
 namespace vendrel {
@@ -94,6 +95,12 @@ class CVendrelappDoc : public Document {
   // when the dump could not be written completely (LastWriteResult() says
   // why); an existing file is then left as it was.
   bool OnSaveDocument(const std::string& path);
+  // Writes the network as an input script at `path` inside the pause
+  // bracket, as OnSaveDocument writes a dump; the findings say what the
+  // script could not hold.
+  ScriptWriteResult OnSaveScript(const std::string& path);
+  // What a script of the network as it stands would not hold.
+  std::vector<ScriptFinding> FindingsOfScript();
   const ReadResult& LastReadResult() const { return m_lastRead; }
   const WriteResult& LastWriteResult() const { return m_lastWrite; }
 
@@ -117,6 +124,11 @@ class CVendrelappDoc : public Document {
   // Applies a change file (.rpl) inside the pause bracket; the run state and
   // the modified flag stay as they are.
   ReadResult ApplyChanges(const std::string& path);
+
+  // Called inside the pause bracket after the editor has changed the
+  // network: it has changed since its file, and the names of nodes that
+  // have gone are let go.
+  void NoteEdited();
 
   // Replaces the animation output inside the pause bracket: closes the old
   // stream, keeps the new one unless it is null or already failed (as an

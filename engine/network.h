@@ -89,6 +89,30 @@ class Network {
   std::size_t queueNode(const Node& node);
   void placePending();
 
+  // Edits from outside the passes (an editor's, network_edits.cpp). Each
+  // has an exact inverse: undoing a series of them in reverse order gives
+  // back the same network, node for node and slot for slot, so that its dump
+  // is the same to the byte. A place is the cell key of a node and its slot
+  // there; slot -1 (or one past the end) means the end.
+  struct NodePlace {
+    CellKey cell;
+    int slot = -1;
+  };
+  // Where `node` is filed; slot -1 when no cell holds it.
+  NodePlace placeOf(const Node& node) const;
+  // Files a copy of `node` at `slot` of the cell of its centre (the node in
+  // that slot goes to the end) and returns the stored node.
+  Node* addNodeAt(const Node& node, int slot);
+  // Takes the node out of its cell (its last slot moves in), unlinks it from
+  // its partners and frees it; returns where it was.
+  NodePlace removeNode(Node* node);
+  // Puts the centre at (x, y), refiling the node at `slot` of the cell of
+  // its new centre when that is another cell; returns where it was. Links
+  // stay.
+  NodePlace moveNode(Node* node, double x, double y, int slot = -1);
+  // Tells the network that a node's size has been set from outside.
+  void noteResized(const Node& node) { noteSize(node.size); }
+
   Node* nodeAt(double x, double y, double radius, const Node* exclude);
   void removeInRect(double x1, double y1, double x2, double y2);
   void sweepCells();

@@ -176,6 +176,11 @@ class alignas(64) Node {
   // by quarter turns to within pi/4 of quarterTurns * pi/2, moving its links
   // so that every partner stays attached on the same physical side.
   void setKindAndOrientation(std::int32_t newKind, std::uint32_t quarterTurns);
+
+  // Turns the node about its centre by whole quarter turns (positive: the
+  // heading grows, clockwise as the display shows it), moving its links so
+  // that every partner stays attached on the same physical side.
+  void turnQuarters(int quarters);
 };
 
 // Port of `node` that faces `bearing`: trunc((b + pi/4 - angle + 2*pi) * 2/pi) mod 4.

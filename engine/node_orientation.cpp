@@ -73,4 +73,14 @@ void Node::setKindAndOrientation(std::int32_t newKind, std::uint32_t quarterTurn
   refreshTrig();
 }
 
+void Node::turnQuarters(int quarters) {
+  const int shift = quarters < 0 ? 1 : 3;  // rotateLinks's shift for a quarter back, or on
+  for (int step = 0; step < (quarters < 0 ? -quarters : quarters) % 4; ++step) {
+    angle += quarters < 0 ? -kHalfPi : kHalfPi;
+    rotateLinks(*this, shift);
+  }
+  angle = reduceByWholeTurns(angle);
+  refreshTrig();
+}
+
 }  // namespace vendrel

@@ -5,12 +5,14 @@
 // path that is already open, and closes a document with its last window.
 
 #include <QPointer>
+#include <QUndoStack>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/document_commands.h"
 #include "app/iteration_rate.h"
+#include "app/network_editor.h"
 #include "app/vendrelapp_doc.h"
 
 namespace vendrel {
@@ -23,6 +25,10 @@ class DocTemplate {
   struct OpenDocument {
     std::unique_ptr<CVendrelappDoc> doc;
     std::unique_ptr<DocumentCommands> commands;
+    std::unique_ptr<NetworkEditor> editor;
+    // The edits of the network, for Undo and Redo; after the editor, whose
+    // edits its commands hold.
+    std::unique_ptr<QUndoStack> undoStack;
     std::vector<QPointer<CChildFrame>> frames;
     IterationRate rate;
     bool closing = false;

@@ -160,6 +160,17 @@ void drawSignalValues(QPainter& p) {
   p.drawText(QRectF(5, 4, 11, 11), Qt::AlignCenter, QStringLiteral("42"));
 }
 
+// A pencil drawing a line from a node's side: editing the network.
+void drawPencil(QPainter& p) {
+  p.setPen(inkPen(1.0));
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(4.5, 10.5), 3, 3);
+  QPolygonF pencil;
+  pencil << QPointF(8, 10) << QPointF(14, 3.5) << QPointF(15.5, 5) << QPointF(9.5, 11.5) << QPointF(7.5, 12);
+  p.setBrush(QColor(240, 190, 60));
+  p.drawPolygon(pencil);
+}
+
 }  // namespace
 
 QIcon toolbarIcon(int commandId) {
@@ -186,6 +197,8 @@ QIcon toolbarIcon(int commandId) {
       return drawIcon(drawSignals);
     case ID_VIEW_SHOWSIGNALVALUES:
       return drawIcon(drawSignalValues);
+    case ID_EDIT_MODE:
+      return drawIcon(drawPencil);
     default:
       return {};
   }

@@ -14,6 +14,7 @@
 #include "app/qt/child_frame.h"
 #include "app/qt/icons.h"
 #include "app/qt/node_inspector.h"
+#include "app/qt/node_palette.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/vendrelapp_app.h"
 #include "app/qt/vendrelapp_view.h"
@@ -64,6 +65,12 @@ CMainFrame::CMainFrame(CVendrelappApp& app) : m_app(app), m_mdiArea(new QMdiArea
   addDockWidget(Qt::RightDockWidgetArea, m_inspector);
   m_inspector->hide();
   connect(m_inspector, &QDockWidget::visibilityChanged, this, [this] { updateInspector(); });
+  connect(m_inspector, &NodeInspector::fieldEdited, this, [this](const QString& label, const QString& text) {
+    if (CVendrelappView* view = activeView()) view->OnInspectorEdit(label, text);
+  });
+  m_palette = new NodePalette(this);  // owned by the window
+  addDockWidget(Qt::LeftDockWidgetArea, m_palette);
+  m_palette->hide();
 
   commands().on(ID_VIEW_TOOLBAR, [this] { OnBarCheck(*m_wndToolBar); },
                 [this](CommandUI& ui) { ui.SetCheck(!m_wndToolBar->isHidden()); });
@@ -71,6 +78,8 @@ CMainFrame::CMainFrame(CVendrelappApp& app) : m_app(app), m_mdiArea(new QMdiArea
                 [this](CommandUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
   commands().on(ID_VIEW_INSPECTOR, [this] { OnViewInspector(); },
                 [this](CommandUI& ui) { ui.SetCheck(!m_inspector->isHidden()); });
+  commands().on(ID_VIEW_PALETTE, [this] { OnBarCheck(*m_palette); },
+                [this](CommandUI& ui) { ui.SetCheck(!m_palette->isHidden()); });
   auto whileChildOpen = [this](CommandUI& ui) { ui.Enable(activeChild() != nullptr); };
   commands().on(ID_WINDOW_NEW, [this] { OnWindowNew(); }, whileChildOpen);
   commands().on(ID_WINDOW_CASCADE, [this] { m_mdiArea->cascadeSubWindows(); }, whileChildOpen);
@@ -198,16 +207,20 @@ bool CMainFrame::IsInspecting(const CVendrelappView& view) const {
 }
 
 void CMainFrame::ShowInspection(const CVendrelappView& view) {
-  if (IsInspecting(view)) m_inspector->ShowReading(view.reading(), view.holdsNode());
+  if (!IsInspecting(view)) return;
+  m_inspector->SetEditable(view.CanEditInspected());
+  m_inspector->ShowReading(view.reading(), view.holdsNode());
 }
 
 void CMainFrame::updateInspector() {
   CVendrelappView* view = activeView();
   const CVendrelappDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
   if (doc == nullptr) {
+    m_inspector->SetEditable(false);
     m_inspector->ShowNetwork({}, {});
     return;
   }
+  m_inspector->SetEditable(view->CanEditInspected());
   m_inspector->ShowNetwork(doc->GetTitle(), doc->Description());
   m_inspector->ShowReading(view->reading(), view->holdsNode());
   if (IsInspecting(*view)) view->ReadNode();

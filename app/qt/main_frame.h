@@ -25,6 +25,7 @@ class CChildFrame;
 class CVendrelappApp;
 class CVendrelappView;
 class NodeInspector;
+class NodePalette;
 
 class CMainFrame final : public QMainWindow, public CommandTarget, public CommandSink {
   Q_OBJECT
@@ -67,6 +68,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   int menuResource() const { return m_menuResource; }
   QToolBar& toolBar() { return *m_wndToolBar; }
   NodeInspector& inspector() { return *m_inspector; }
+  NodePalette& palette() { return *m_palette; }
 
   // True when `view` is the active view and the Node Inspector is open:
   // the view then reads the node under the pointer.
@@ -107,6 +109,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   QMdiArea* m_mdiArea = nullptr;
   QToolBar* m_wndToolBar = nullptr;
   NodeInspector* m_inspector = nullptr;
+  NodePalette* m_palette = nullptr;
   bool m_inspectorShown = false;  // once shown, its width is the user's
   std::vector<QLabel*> m_panes;
   ElidedLabel* m_messagePane = nullptr;  // m_panes[kMessagePane]

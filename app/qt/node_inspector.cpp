@@ -14,8 +14,11 @@ namespace {
 
 constexpr const char* kPointAtANode = "Point at a node to see its values; Shift+click holds on to one.";
 
-QString stateOf(const std::optional<NodeReading>& reading, bool held) {
+QString stateOf(const std::optional<NodeReading>& reading, bool held, bool editable) {
   if (!reading) return held ? QStringLiteral("The node held is gone.") : QString::fromLatin1(kPointAtANode);
+  if (editable) {
+    return QStringLiteral("Selected: type a new value and press Enter. At iteration %1.").arg(reading->iteration);
+  }
   const QString at = QStringLiteral(" At iteration %1.").arg(reading->iteration);
   return held ? QStringLiteral("Held: Shift+click elsewhere lets go.") + at
               : QStringLiteral("Under the pointer; Shift+click holds on to it.") + at;
@@ -41,6 +44,11 @@ NodeInspector::NodeInspector(QWidget* parent)
     auto* field = new QLineEdit;
     field->setObjectName(toQString(label));
     field->setReadOnly(true);  // selectable, to copy a value
+    connect(field, &QLineEdit::editingFinished, this, [this, field] {
+      if (!m_editable || !field->isModified()) return;
+      field->setModified(false);
+      emit fieldEdited(field->objectName(), field->text());
+    });
     form->addRow(toQString(label), field);
     m_fields.push_back(field);
   }
@@ -64,7 +72,7 @@ void NodeInspector::ShowNetwork(const std::string& title, const std::string& des
 }
 
 void NodeInspector::ShowReading(const std::optional<NodeReading>& reading, bool held) {
-  m_state->setText(stateOf(reading, held));
+  m_state->setText(stateOf(reading, held, m_editable));
   if (!reading) {
     for (QLineEdit* field : m_fields) field->clear();
     return;
@@ -73,6 +81,7 @@ void NodeInspector::ShowReading(const std::optional<NodeReading>& reading, bool 
   for (std::size_t i = 0; i < m_fields.size() && i < fields.size(); ++i) {
     const QString text = toQString(fields[i].text);
     if (m_fields[i]->text() == text) continue;  // keeps a selection while the value holds
+    if (m_fields[i]->hasFocus() && m_fields[i]->isModified()) continue;  // being typed into
     m_fields[i]->setText(text);
     m_fields[i]->setCursorPosition(0);  // a long value shows its start
   }
@@ -88,6 +97,21 @@ QString NodeInspector::fieldText(const QString& label) const {
     if (field->objectName() == label) return field->text();
   }
   return {};
+}
+
+void NodeInspector::SetEditable(bool editable) {
+  if (editable == m_editable) return;
+  m_editable = editable;
+  for (QLineEdit* field : m_fields) {
+    if (isEditableField(field->objectName().toStdString())) field->setReadOnly(!editable);
+  }
+}
+
+QLineEdit* NodeInspector::field(const QString& label) const {
+  for (QLineEdit* field : m_fields) {
+    if (field->objectName() == label) return field;
+  }
+  return nullptr;
 }
 
 QString NodeInspector::stateText() const { return m_state->text(); }

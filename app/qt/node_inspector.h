@@ -39,11 +39,22 @@ class NodeInspector final : public QDockWidget {
   QString stateText() const;
   QString headerText() const;
 
+  // Whether the fields that can be changed (app/node_reading.h) take typing:
+  // while one node is selected in edit mode.
+  void SetEditable(bool editable);
+  bool IsEditable() const { return m_editable; }
+  QLineEdit* field(const QString& label) const;
+
   // About fifty-six characters wide: the panel leaves the windows most of
   // the room.
   QSize sizeHint() const override;
 
+ signals:
+  // The user has typed a new value into a field and pressed Enter or left it.
+  void fieldEdited(const QString& label, const QString& text);
+
  private:
+  bool m_editable = false;
   QLabel* m_header;
   QLabel* m_state;
   std::vector<QLineEdit*> m_fields;  // in the order of inspectorLabels()

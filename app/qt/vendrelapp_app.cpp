@@ -90,6 +90,9 @@ void CVendrelappApp::documentSaved(CVendrelappDoc& doc) {
 void CVendrelappApp::documentReverted(CVendrelappDoc& doc) {
   DocTemplate::OpenDocument* document = m_template->find(doc);
   if (document == nullptr) return;
+  // The edits name nodes of the network that has gone.
+  document->undoStack->clear();
+  document->editor->forget();
   for (const QPointer<CChildFrame>& frame : document->frames) {
     if (frame) frame->OnDocumentReverted();
   }

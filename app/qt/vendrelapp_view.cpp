@@ -87,6 +87,7 @@ CVendrelappView::CVendrelappView(DocTemplate::OpenDocument& document, CMainFrame
   commands().on(ID_FILE_PRINT, [this] { OnFilePrint(); });
   commands().on(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
   commands().on(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+  registerEditCommands();
 }
 
 void CVendrelappView::Detach() {
@@ -159,6 +160,7 @@ std::uint64_t CVendrelappView::ReadNode() {
   // The node last read is followed while it lasts, even as it moves away
   // from under a pointer that rests.
   m_query.node = m_reading ? m_reading->node : nullptr;
+  if (const Node* selected = selectedForInspector()) m_query.node = selected;
   const std::uint64_t serial = m_watch.request(m_query);
   // A reading that replaces the one of a Shift+click decides in its stead.
   if (m_holdSerial != 0) m_holdSerial = serial;
@@ -213,6 +215,7 @@ void CVendrelappView::paintEvent(QPaintEvent*) {
       painter.drawImage(QPointF(0, 0), m_picture->image);
     }
   }
+  paintEdits(painter);
   // A new size, or anything else that changed without asking.
   if (m_lastRequest != now) RequestPicture();
 }
@@ -223,6 +226,7 @@ void CVendrelappView::viewChanged() {
 }
 
 void CVendrelappView::mousePressEvent(QMouseEvent* e) {
+  if (editPress(e)) return;
   if (e->button() == Qt::LeftButton) {
     const QPoint p = e->position().toPoint();
     m_gesture.press(p.x(), p.y());
@@ -232,6 +236,7 @@ void CVendrelappView::mousePressEvent(QMouseEvent* e) {
 
 void CVendrelappView::mouseMoveEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
+  editMove(p);
   if (const auto step = m_gesture.move(p.x(), p.y())) {
     m_state.PanByPixels(step->x, step->y);
     viewChanged();
@@ -242,6 +247,7 @@ void CVendrelappView::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CVendrelappView::mouseReleaseEvent(QMouseEvent* e) {
+  if (editRelease(e)) return;
   if (e->button() == Qt::LeftButton) {
     // A click re-centres on the point where the button went down; with
     // Shift held it holds the node there for the inspector instead.

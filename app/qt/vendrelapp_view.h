@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "app/command_table.h"
+#include "app/network_editor.h"
 #include "app/node_watch.h"
 #include "app/qt/doc_template.h"
 #include "app/repaint_pacer.h"
@@ -30,6 +31,7 @@
 
 class QPainter;
 class QPrinter;
+class QUndoStack;
 
 namespace vendrel {
 
@@ -82,8 +84,16 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   // The last reading taken up: nothing when no node is under the pointer
   // or the one held is gone.
   const std::optional<NodeReading>& reading() const { return m_reading; }
-  // True while the user holds on to a node (Shift+click on it).
-  bool holdsNode() const { return m_holding; }
+  // True while the user holds on to a node (Shift+click on it), or has
+  // one node selected in edit mode, which the inspector then shows.
+  bool holdsNode() const { return m_holding || selectedForInspector() != nullptr; }
+  // Whether the inspector's fields may be typed into: one node selected in
+  // edit mode, and its reading on show.
+  bool CanEditInspected() const;
+  // A field of the inspector typed into: the selected node takes the value,
+  // as one edit; a value that cannot be read is explained in the message
+  // pane.
+  void OnInspectorEdit(const QString& label, const QString& text);
 
   void OnViewZoomIn();
   void OnViewZoomOut();
@@ -105,6 +115,29 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   void OnFilePrintPreview();
   // Prints one page; false (and a message) when the printer cannot be used.
   bool PrintOn(QPrinter& printer);
+
+  // Editing (view_editing.cpp). In edit mode a click selects (Shift or
+  // Ctrl adds), a drag on empty plane selects what its rectangle holds, a
+  // drag of a selected node moves the selection, a drag from a side dot
+  // links or unlinks, and a click with a kind picked in the palette places
+  // a node. Outside it everything is as before.
+  bool InEditMode() const { return m_editMode; }
+  void OnEditMode();
+  bool ShowsLinks() const { return m_showLinks; }
+  void OnViewShowLinks();
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnEditDelete();
+  void OnEditTurn(int quarters);
+  void OnEditCut();
+  void OnEditCopy();
+  void OnEditPaste();
+  // The editor and the undo stack of the document; null once it has closed.
+  NetworkEditor* editor() const { return m_document != nullptr ? m_document->editor.get() : nullptr; }
+  QUndoStack* undoStack() const { return m_document != nullptr ? m_document->undoStack.get() : nullptr; }
+  // Puts an edit on the document's undo stack, which applies it; nothing
+  // for a null edit.
+  void PushEdit(std::unique_ptr<NetworkEdit> edit, const QString& text);
 
   QSize sizeHint() const override { return {480, 360}; }
 
@@ -132,6 +165,36 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   // Shift+click at client pixel (px, py): holds on to the node there, or
   // lets go when there is none.
   void holdAt(int px, int py);
+
+  void registerEditCommands();
+  // The pointer in edit mode; true when taken.
+  bool editPress(QMouseEvent* e);
+  void editMove(QPoint p);
+  enum class EditDrag { none, pending, select, move, link };  // pending: pressed, not yet dragged
+  EditDrag dragStarted();
+  bool editRelease(QMouseEvent* e);
+  void editClick(QPoint p, Qt::KeyboardModifiers modifiers);
+  // The node the inspector shows while one is selected in edit mode.
+  const Node* selectedForInspector() const;
+  // The selection has changed: the inspector follows it.
+  void selectionChanged();
+  void editDragDone(QPoint p);
+  // Draws over the picture what the editor shows: links, the selection, the
+  // rectangle being drawn, the link being drawn.
+  void paintEdits(QPainter& painter);
+  PointF toWorld(QPoint p) const;
+  QPointF toPixel(double x, double y) const;
+  double pointerReach() const;
+  void edited();
+
+  bool m_editMode = false;
+  bool m_showLinks = false;
+  EditDrag m_editDrag = EditDrag::none;
+  QPoint m_dragFrom;
+  QPoint m_dragTo;
+  Qt::KeyboardModifiers m_dragModifiers;
+  NodeHandle m_pressNode;  // the node under the press, if any
+  std::optional<NetworkEditor::PortPick> m_linkFrom;
 
   DocTemplate::OpenDocument* m_document;
   CMainFrame& m_frame;

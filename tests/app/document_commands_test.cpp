@@ -13,6 +13,7 @@
 
 #include "app/command_ids.h"
 #include "files/dump_file.h"
+#include "files/input_file.h"
 #include "tests/app/doc_test_helpers.h"
 #include "tests/support/special_targets.h"
 #include "tests/support/temp_dir.h"
@@ -309,6 +310,41 @@ TEST_F(DocumentCommandsTest, RunControlFollowsThePauseFlagAndCloseGoesToTheShell
 
   ASSERT_TRUE(route.dispatch(ID_FILE_CLOSE));
   EXPECT_EQ(host.closed, 1);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsAScriptSaysWhatItWouldLoseAndSuggestsADump) {
+  host.answers = {dir.file("net.inp"), dir.file("net.inp")};
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE_AS));
+  ASSERT_EQ(host.requests.size(), 1u);
+  ASSERT_GE(host.requests[0].filters.size(), 2u);
+  EXPECT_EQ(host.requests[0].filters[1].pattern, "*.inp");
+  // The drifting nodes move, which a script cannot say: asked, and "no" writes nothing.
+  ASSERT_EQ(host.questions.size(), 1u);
+  EXPECT_NE(host.questions[0].find("moving"), std::string::npos) << host.questions[0];
+  EXPECT_NE(host.questions[0].find(".dmp"), std::string::npos) << host.questions[0];
+  EXPECT_FALSE(std::filesystem::exists(dir.file("net.inp")));
+  EXPECT_EQ(host.saved, 0);
+
+  host.yes = true;
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE_AS));
+  Network network;
+  ASSERT_TRUE(readInputFile(dir.file("net.inp"), network).complete());
+  EXPECT_EQ(network.nodeCount(), 3u);
+  EXPECT_EQ(doc.GetPathName(), fullPath(dir.file("net.inp")));
+  EXPECT_EQ(host.saved, 1);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsAScriptOfANetworkAtRestAsksNothing) {
+  {
+    CVendrelappDoc::PauseScope hold(doc);
+    for (const auto& cell : doc.GetNetwork().cells()) {
+      for (Node* node : cell->nodes) node->vx = node->vy = node->spin = 0;
+    }
+  }
+  host.answers = {dir.file("rest.inp")};
+  ASSERT_TRUE(route.dispatch(ID_FILE_SAVE_AS));
+  EXPECT_TRUE(host.questions.empty());
+  EXPECT_TRUE(std::filesystem::exists(dir.file("rest.inp")));
 }
 
 }  // namespace

@@ -27,17 +27,18 @@ std::vector<std::string> menuBarOutline(QMenuBar& bar) {
 using Outline = std::vector<std::string>;
 
 const Outline kWithoutDocument = {
-    "&File: &Open...\tCtrl+O | - | Recent File | - | E&xit |",
+    "&File: &New\tCtrl+N | &Open...\tCtrl+O | - | Recent File | - | E&xit |",
     "&View: &Toolbar | &Status Bar |",
     "&Help: &About Vendrelapp... |",
 };
 
 const Outline kWithDocument = {
-    "&File: &Open...\tCtrl+O | &Close | Save &As... | &Revert | - | &Export Picture... | &Print...\tCtrl+P | "
-    "Print Pre&view... | - | Recent File | - | E&xit |",
-    "&Edit: Apply changes... |",
-    "&View: &Zoom In... | Z&oom Out... | Zoom to &Fit\tF | - | Show Signals | Show Signal Values | - | &Toolbar | "
-    "&Status Bar | Node &Inspector |",
+    "&File: &New\tCtrl+N | &Open...\tCtrl+O | &Close | Save &As... | &Revert | - | &Export Picture... | "
+    "&Print...\tCtrl+P | Print Pre&view... | - | Recent File | - | E&xit |",
+    "&Edit: &Undo\tCtrl+Z | &Redo\tCtrl+Y | - | Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V | &Delete\tDel | - | "
+    "Turn &Right\tR | Turn &Left\tShift+R | - | &Edit Mode\tE | - | Apply changes... |",
+    "&View: &Zoom In... | Z&oom Out... | Zoom to &Fit\tF | - | Show Signals | Show Signal Values | Show &Links | - | "
+    "&Toolbar | &Status Bar | Node &Inspector | &Palette |",
     "&Run: &Go...\tSpace | &Stop...\tSpace | S&tep\t. | - | S&peed | &Run For... |",
     "&Tools: &Animation... | Stop A&nimation |",
     "&Window: &New Window | &Cascade | &Tile | &Arrange Icons |",
@@ -91,7 +92,7 @@ TEST_F(GuiTest, PromptsGoToTheMessagePaneAndTooltipsToTheButtons) {
   // The program's own buttons name their command and its key.
   EXPECT_EQ(tips, QStringList({"Open", "Save As", "|", "About", "|", "Zoom In (Ctrl++)", "Zoom Out (Ctrl+-)",
                                "Zoom to Fit (F)", "|", "Go (Space)", "Stop (Space)", "Step (.)", "Speed: iterations per second", "|",
-                               "Show Signals", "Show Signal Values"}));
+                               "Show Signals", "Show Signal Values", "|", "Edit Mode (E)"}));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// One edit of a network on a document's undo stack: Qt's undo framework
+// around the editor's own edits (app/network_edits.h), which do the work
+// inside the pause bracket.
+
+#include <QString>
+#include <QUndoCommand>
+#include <memory>
+
+#include "app/network_editor.h"
+
+namespace vendrel {
+
+class EditCommand final : public QUndoCommand {
+ public:
+  EditCommand(NetworkEditor& editor, std::unique_ptr<NetworkEdit> edit, const QString& text)
+      : QUndoCommand(text), editor_(editor), edit_(std::move(edit)) {}
+
+  void redo() override { editor_.apply(*edit_); }
+  void undo() override { editor_.revert(*edit_); }
+
+ private:
+  NetworkEditor& editor_;
+  std::unique_ptr<NetworkEdit> edit_;
+};
+
+}  // namespace vendrel
