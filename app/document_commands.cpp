@@ -172,13 +172,17 @@ void DocumentCommands::OnEditApplyChanges() {
   request.filters = {{"Vendrel change file (*.rpl)", "*.rpl"}};
   const auto path = host_.dialogs().askForFile(request);
   if (!path) return;
-  const ReadResult result = doc_.ApplyChanges(*path);
+  NetworkEditor::AppliedChanges applied = editor_.applyChangeFile(*path);
+  const ReadResult& result = applied.read;
+  if (applied.edit) host_.changesApplied(doc_, std::move(applied.edit));
   if (!result.opened()) {
     host_.dialogs().showMessage("Could not apply the changes.\n" + result.describe());
   } else if (!result.complete()) {
     host_.showStatus(readStoppedNote(result));
   }
 }
+
+void DocumentHost::changesApplied(CVendrelappDoc&, std::unique_ptr<NetworkEdit>) {}
 
 std::string readStoppedNote(const ReadResult& result) {
   return "Read only in part, reading stopped at " + result.describe();

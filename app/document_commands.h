@@ -1,10 +1,12 @@
 #pragma once
 // The commands a document answers: run control, saving, closing and applying
-// a change file.
+// a change file; and its editor, which the views' edit commands use.
 
+#include <memory>
 #include <string>
 
 #include "app/command_table.h"
+#include "app/network_editor.h"
 #include "app/user_dialogs.h"
 #include "app/vendrelapp_doc.h"
 #include "files/read_result.h"
@@ -21,6 +23,9 @@ class DocumentHost {
   virtual void documentSaved(CVendrelappDoc& doc) = 0;
   // The document's network has just been read again from its file.
   virtual void documentReverted(CVendrelappDoc& doc) = 0;
+  // A change file has changed the network; `edit` undoes and redoes that,
+  // made already (the shell keeps it on its undo stack, if it has one).
+  virtual void changesApplied(CVendrelappDoc& doc, std::unique_ptr<NetworkEdit> edit);
   // Closes the document and all its windows; the document and its commands
   // are gone when this returns.
   virtual void closeDocument(CVendrelappDoc& doc) = 0;
@@ -33,6 +38,7 @@ class DocumentCommands : public CommandTarget {
   DocumentCommands(CVendrelappDoc& doc, DocumentHost& host);
 
   CVendrelappDoc& document() { return doc_; }
+  NetworkEditor& editor() { return editor_; }
 
   // Saves to the document's own path; asks for a path, as Save As does, when
   // there is none, the file is gone or cannot be written, or it is an input
@@ -64,6 +70,7 @@ class DocumentCommands : public CommandTarget {
   CVendrelappDoc& doc_;
   DocumentHost& host_;
   std::int64_t lastRunFor_ = 100;  // what Run For proposes next
+  NetworkEditor editor_{doc_};
 };
 
 // For the message pane: where reading a file stopped.

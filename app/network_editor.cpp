@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/node_pick.h"
+#include "files/change_file.h"
 #include "app/script_clipboard.h"
 
 namespace vendrel {
@@ -14,7 +15,39 @@ bool inRect(double x, double y, double x1, double y1, double x2, double y2) {
   return std::min(x1, x2) <= x && x <= std::max(x1, x2) && std::min(y1, y2) <= y && y <= std::max(y1, y2);
 }
 
+// Makes a change file's changes as edits, keeping them.
+class RecordedChanges final : public ChangeTarget {
+ public:
+  RecordedChanges(NodeHandles& handles, EditSeries& series) : handles_(handles), series_(series) {}
+
+  void replace(Network& network, Node& node, std::int32_t kind, std::uint32_t quarterTurns) override {
+    record(network, std::make_unique<ReplaceNode>(handles_.of(&node), kind, quarterTurns));
+  }
+  void excise(Network& network, double x1, double y1, double x2, double y2) override {
+    std::vector<NodeHandle> nodes;
+    for (Node* node : nodesToExcise(network, x1, y1, x2, y2)) nodes.push_back(handles_.of(node));
+    if (!nodes.empty()) record(network, std::make_unique<RemoveNodes>(std::move(nodes)));
+  }
+
+ private:
+  void record(Network& network, std::unique_ptr<NetworkEdit> edit) {
+    edit->apply(network, handles_);
+    series_.add(std::move(edit));
+  }
+
+  NodeHandles& handles_;
+  EditSeries& series_;
+};
+
 }  // namespace
+
+NetworkEditor::AppliedChanges NetworkEditor::applyChangeFile(const std::string& path) {
+  auto series = std::make_unique<EditSeries>();
+  RecordedChanges target(handles_, *series);
+  AppliedChanges applied{doc_.ApplyChanges(path, target), nullptr};
+  if (!series->empty()) applied.edit = std::move(series);
+  return applied;
+}
 
 void NetworkEditor::apply(NetworkEdit& edit) {
   const CVendrelappDoc::PauseScope hold(doc_);

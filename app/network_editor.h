@@ -83,6 +83,15 @@ class NetworkEditor {
   std::unique_ptr<NetworkEdit> moveSelection(double dx, double dy);
   std::unique_ptr<NetworkEdit> turnSelection(int quarters);
 
+  // Applies a change file, each statement as an edit of its own, inside the
+  // pause bracket: what reading it gave, and one edit that undoes (and
+  // redoes) all it did, null when it changed nothing.
+  struct AppliedChanges {
+    ReadResult read;
+    std::unique_ptr<NetworkEdit> edit;
+  };
+  AppliedChanges applyChangeFile(const std::string& path);
+
   // The selection as the lines of a script (app/script_clipboard.h).
   std::string selectionScript();
 

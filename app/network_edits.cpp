@@ -67,10 +67,11 @@ void MoveNodes::revert(Network& network, NodeHandles&) {
 }
 
 void TurnNodes::apply(Network& network, NodeHandles&) {
-  angles_.clear();
+  headings_.clear();
   for (const NodeHandle& handle : nodes_) {
-    angles_.push_back(handle->node != nullptr ? handle->node->angle : 0.0);
-    if (handle->node != nullptr) handle->node->turnQuarters(quarters_);
+    Node* node = handle->node;
+    headings_.push_back(node != nullptr ? Heading{node->angle, node->sinAngle, node->cosAngle} : Heading{});
+    if (node != nullptr) node->turnQuarters(quarters_);
   }
   network.forgetMarks();
 }
@@ -78,11 +79,71 @@ void TurnNodes::apply(Network& network, NodeHandles&) {
 void TurnNodes::revert(Network& network, NodeHandles&) {
   for (std::size_t i = nodes_.size(); i-- > 0;) {
     Node* node = nodes_[i]->node;
-    if (node == nullptr || i >= angles_.size()) continue;
+    if (node == nullptr || i >= headings_.size()) continue;
     node->turnQuarters(-quarters_);
-    node->angle = angles_[i];
-    node->refreshTrig();
+    node->angle = headings_[i].angle;
+    node->sinAngle = headings_[i].sinAngle;
+    node->cosAngle = headings_[i].cosAngle;
   }
+  network.forgetMarks();
+}
+
+namespace {
+
+template <typename Ends>
+Ends endsOf(const Node& node, NodeHandles& handles) {
+  Ends ends;
+  for (std::size_t p = 0; p < 4; ++p) {
+    if (Node* partner = node.links[p].partner) ends.partners[p] = handles.of(partner);
+    ends.ports[p] = node.links[p].partnerPort;
+  }
+  return ends;
+}
+
+template <typename Ends>
+bool linkedAs(const Node& node, const Ends& ends) {
+  for (std::size_t p = 0; p < 4; ++p) {
+    const Node* partner = ends.partners[p] ? ends.partners[p]->node : nullptr;
+    if (node.links[p].partner != partner || (partner != nullptr && node.links[p].partnerPort != ends.ports[p])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void ReplaceNode::apply(Network& network, NodeHandles& handles) {
+  Node* node = node_->node;
+  if (node == nullptr) return;
+  before_ = *node;
+  linksBefore_ = endsOf<Ends>(*node, handles);
+  node->setKindAndOrientation(kind_, quarterTurns_);
+  linksAfter_ = endsOf<Ends>(*node, handles);
+  network.forgetMarks();
+}
+
+void ReplaceNode::revert(Network& network, NodeHandles&) {
+  Node* node = node_->node;
+  if (node == nullptr) return;
+  // The links go back to the ports they were on, and each partner's link
+  // back to the number it had; unless they have changed since (a fusing
+  // kind at work), when they stay as they are.
+  if (linkedAs(*node, linksAfter_)) {
+    for (std::size_t p = 0; p < 4; ++p) {
+      Node* partner = linksBefore_.partners[p] ? linksBefore_.partners[p]->node : nullptr;
+      node->links[p] = {partner, linksBefore_.ports[p]};
+      if (partner == nullptr || partner == node) continue;
+      Link& back = partner->links[static_cast<std::size_t>(linksBefore_.ports[p] & 3)];
+      if (back.partner == node) back.partnerPort = static_cast<std::int32_t>(p);
+    }
+  }
+  node->kind = before_.kind;
+  node->angle = before_.angle;
+  node->sinAngle = before_.sinAngle;
+  node->cosAngle = before_.cosAngle;
+  node->signal = before_.signal;
+  node->nextSignal = before_.nextSignal;
   network.forgetMarks();
 }
 

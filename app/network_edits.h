@@ -93,7 +93,34 @@ class TurnNodes final : public NetworkEdit {
  private:
   std::vector<NodeHandle> nodes_;
   int quarters_;
-  std::vector<double> angles_;  // as they were, to the bit
+  struct Heading {
+    double angle, sinAngle, cosAngle;
+  };
+  std::vector<Heading> headings_;  // as they were, to the bit
+};
+
+// A change file's "rep": a new kind and a heading within a quarter turn of
+// quarterTurns * pi/2, the links moving with the sides
+// (Node::setKindAndOrientation).
+class ReplaceNode final : public NetworkEdit {
+ public:
+  ReplaceNode(NodeHandle node, std::int32_t kind, std::uint32_t quarterTurns)
+      : node_(std::move(node)), kind_(kind), quarterTurns_(quarterTurns) {}
+  void apply(Network& network, NodeHandles& handles) override;
+  void revert(Network& network, NodeHandles& handles) override;
+
+ private:
+  NodeHandle node_;
+  std::int32_t kind_;
+  std::uint32_t quarterTurns_;
+  Node before_;
+  // The links before and after, named by handle (a partner may be filed
+  // anew by the time this is undone).
+  struct Ends {
+    std::array<NodeHandle, 4> partners;
+    std::array<std::int32_t, 4> ports{};
+  };
+  Ends linksBefore_, linksAfter_;
 };
 
 // Links two free ports, or (`link` false) unlinks a linked pair.

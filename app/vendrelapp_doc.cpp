@@ -127,8 +127,13 @@ void CVendrelappDoc::NoteEdited() {
 }
 
 ReadResult CVendrelappDoc::ApplyChanges(const std::string& path) {
+  ChangeTarget direct;
+  return ApplyChanges(path, direct);
+}
+
+ReadResult CVendrelappDoc::ApplyChanges(const std::string& path, ChangeTarget& target) {
   PauseScope hold(*this);
-  ReadResult applied = applyChangeFile(path, *m_network);
+  ReadResult applied = applyChangeFile(path, *m_network, target);
   if (applied.opened()) {
     m_bChangedSinceFile = true;
     m_names.keepOnlyNodesOf(*m_network);

@@ -32,6 +32,8 @@
 
 namespace vendrel {
 
+class ChangeTarget;
+
 class CVendrelappDoc : public Document {
  public:
   using ThreadStarter = SimulationThread::ThreadStarter;
@@ -124,6 +126,8 @@ class CVendrelappDoc : public Document {
   // Applies a change file (.rpl) inside the pause bracket; the run state and
   // the modified flag stay as they are.
   ReadResult ApplyChanges(const std::string& path);
+  // The same, each change made by `target` (which keeps them to undo).
+  ReadResult ApplyChanges(const std::string& path, ChangeTarget& target);
 
   // Called inside the pause bracket after the editor has changed the
   // network: it has changed since its file, and the names of nodes that

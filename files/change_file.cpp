@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kReplaceRadius = 8.0;
 
-bool applyReplace(TextSource& in, Network& network) {
+bool applyReplace(TextSource& in, Network& network, ChangeTarget& target) {
   double x = 0;
   double y = 0;
   std::string kindWord;
@@ -22,13 +22,12 @@ bool applyReplace(TextSource& in, Network& network) {
     return false;
   }
   if (Node* node = network.nodeAt(x, y, kReplaceRadius, nullptr)) {
-    node->setKindAndOrientation(kindFromKeyword(kindWord), quarterTurns);
-    network.forgetMarks();
+    target.replace(network, *node, kindFromKeyword(kindWord), quarterTurns);
   }
   return true;
 }
 
-bool applyExcise(TextSource& in, Network& network) {
+bool applyExcise(TextSource& in, Network& network, ChangeTarget& target) {
   double x1 = 0;
   double y1 = 0;
   double x2 = 0;
@@ -37,20 +36,20 @@ bool applyExcise(TextSource& in, Network& network) {
       !in.real(x2, "a real number for x2") || !in.real(y2, "a real number for y2")) {
     return false;
   }
-  network.removeInRect(x1, y1, x2, y2);
+  target.excise(network, x1, y1, x2, y2);
   return true;
 }
 
-ReadResult applyChanges(TextSource& in, Network& network) {
+ReadResult applyChanges(TextSource& in, Network& network, ChangeTarget& target) {
   std::string keyword;
   while (in.good()) {
     // Only the end of the file can fail a word, and that is a normal end.
     if (in.atEnd() || !in.word(keyword, "a statement keyword")) break;
     bool applied = true;
     if (equalsIgnoringAsciiCase(keyword, "rep")) {
-      applied = applyReplace(in, network);
+      applied = applyReplace(in, network, target);
     } else if (equalsIgnoringAsciiCase(keyword, "exc")) {
-      applied = applyExcise(in, network);
+      applied = applyExcise(in, network, target);
     }  // any other word is skipped
     if (!applied) break;
   }
@@ -59,14 +58,49 @@ ReadResult applyChanges(TextSource& in, Network& network) {
 
 }  // namespace
 
+void ChangeTarget::replace(Network& network, Node& node, std::int32_t kind, std::uint32_t quarterTurns) {
+  node.setKindAndOrientation(kind, quarterTurns);
+  network.forgetMarks();
+}
+
+void ChangeTarget::excise(Network& network, double x1, double y1, double x2, double y2) {
+  network.removeInRect(x1, y1, x2, y2);
+}
+
+std::vector<Node*> nodesToExcise(const Network& network, double x1, double y1, double x2, double y2) {
+  std::vector<Node*> removed;
+  std::vector<Node*> slots;
+  for (const auto& cell : network.cells()) {
+    slots.assign(cell->nodes.begin(), cell->nodes.end());
+    std::size_t s = 0;
+    while (s < slots.size()) {
+      Node* node = slots[s];
+      if (x1 < node->x && node->x < x2 && y1 < node->y && node->y < y2) {
+        removed.push_back(node);
+        slots[s] = slots.back();
+        slots.pop_back();
+      } else {
+        ++s;
+      }
+    }
+  }
+  return removed;
+}
+
 ReadResult applyChangeFile(const std::string& path, Network& network) {
+  ChangeTarget direct;
+  return applyChangeFile(path, network, direct);
+}
+
+ReadResult applyChangeFile(const std::string& path, Network& network, ChangeTarget& target) {
   TextSource in(path);
-  return applyChanges(in, network);
+  return applyChanges(in, network, target);
 }
 
 ReadResult applyChangeText(std::string_view text, const std::string& name, Network& network) {
   TextSource in(text, name);
-  return applyChanges(in, network);
+  ChangeTarget direct;
+  return applyChanges(in, network, direct);
 }
 
 }  // namespace vendrel

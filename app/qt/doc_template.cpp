@@ -23,7 +23,6 @@ std::unique_ptr<DocTemplate::OpenDocument> DocTemplate::makeDocument() {
   auto document = std::make_unique<OpenDocument>();
   document->doc = std::make_unique<CVendrelappDoc>();
   document->commands = std::make_unique<DocumentCommands>(*document->doc, m_host);
-  document->editor = std::make_unique<NetworkEditor>(*document->doc);
   document->undoStack = std::make_unique<QUndoStack>();
   return document;
 }

@@ -12,7 +12,6 @@
 
 #include "app/document_commands.h"
 #include "app/iteration_rate.h"
-#include "app/network_editor.h"
 #include "app/vendrelapp_doc.h"
 
 namespace vendrel {
@@ -25,9 +24,8 @@ class DocTemplate {
   struct OpenDocument {
     std::unique_ptr<CVendrelappDoc> doc;
     std::unique_ptr<DocumentCommands> commands;
-    std::unique_ptr<NetworkEditor> editor;
-    // The edits of the network, for Undo and Redo; after the editor, whose
-    // edits its commands hold.
+    // The edits of the network, for Undo and Redo; after the commands,
+    // whose editor its commands use.
     std::unique_ptr<QUndoStack> undoStack;
     std::vector<QPointer<CChildFrame>> frames;
     IterationRate rate;

@@ -13,15 +13,23 @@ namespace vendrel {
 
 class EditCommand final : public QUndoCommand {
  public:
-  EditCommand(NetworkEditor& editor, std::unique_ptr<NetworkEdit> edit, const QString& text)
-      : QUndoCommand(text), editor_(editor), edit_(std::move(edit)) {}
+  // An edit made already (a change file's) is not made again when the
+  // stack takes it.
+  enum Made { kToMake, kMadeAlready };
 
-  void redo() override { editor_.apply(*edit_); }
+  EditCommand(NetworkEditor& editor, std::unique_ptr<NetworkEdit> edit, const QString& text, Made made = kToMake)
+      : QUndoCommand(text), editor_(editor), edit_(std::move(edit)), skipRedo_(made == kMadeAlready) {}
+
+  void redo() override {
+    if (!skipRedo_) editor_.apply(*edit_);
+    skipRedo_ = false;
+  }
   void undo() override { editor_.revert(*edit_); }
 
  private:
   NetworkEditor& editor_;
   std::unique_ptr<NetworkEdit> edit_;
+  bool skipRedo_;
 };
 
 }  // namespace vendrel

@@ -3,8 +3,10 @@
 #include "app/command_ids.h"
 #include "app/qt/about_dlg.h"
 #include "app/qt/child_frame.h"
+#include "app/qt/edit_command.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/vendrelapp_view.h"
 
 namespace vendrel {
 
@@ -92,11 +94,21 @@ void CVendrelappApp::documentReverted(CVendrelappDoc& doc) {
   if (document == nullptr) return;
   // The edits name nodes of the network that has gone.
   document->undoStack->clear();
-  document->editor->forget();
+  document->commands->editor().forget();
   for (const QPointer<CChildFrame>& frame : document->frames) {
     if (frame) frame->OnDocumentReverted();
   }
   m_pMainWnd->OnChildrenChanged();  // the inspector's header says what the file says now
+}
+
+void CVendrelappApp::changesApplied(CVendrelappDoc& doc, std::unique_ptr<NetworkEdit> edit) {
+  DocTemplate::OpenDocument* document = m_template->find(doc);
+  if (document == nullptr) return;
+  document->undoStack->push(
+      new EditCommand(document->commands->editor(), std::move(edit), QStringLiteral("Apply Changes"), EditCommand::kMadeAlready));
+  for (const QPointer<CChildFrame>& frame : document->frames) {
+    if (frame) frame->view()->RequestPicture();
+  }
 }
 
 void CVendrelappApp::closeDocument(CVendrelappDoc& doc) { m_template->CloseDocument(doc); }

@@ -52,6 +52,7 @@ class CVendrelappApp final : public CommandTarget, public DocumentHost {
   ShellDialogs& dialogs() override { return m_dialogs; }
   void documentSaved(CVendrelappDoc& doc) override;
   void documentReverted(CVendrelappDoc& doc) override;
+  void changesApplied(CVendrelappDoc& doc, std::unique_ptr<NetworkEdit> edit) override;
   void closeDocument(CVendrelappDoc& doc) override;
   void showStatus(const std::string& text) override;
 

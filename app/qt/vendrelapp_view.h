@@ -133,7 +133,7 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   void OnEditCopy();
   void OnEditPaste();
   // The editor and the undo stack of the document; null once it has closed.
-  NetworkEditor* editor() const { return m_document != nullptr ? m_document->editor.get() : nullptr; }
+  NetworkEditor* editor() const { return m_document != nullptr ? &m_document->commands->editor() : nullptr; }
   QUndoStack* undoStack() const { return m_document != nullptr ? m_document->undoStack.get() : nullptr; }
   // Puts an edit on the document's undo stack, which applies it; nothing
   // for a null edit.

@@ -13,9 +13,11 @@
 #include "app/network_editor.h"
 #include "app/network_edits.h"
 #include "app/script_clipboard.h"
+#include "files/change_file.h"
 #include "files/dump_file.h"
 #include "tests/app/doc_test_helpers.h"
 #include "tests/support/build_network.h"
+#include "tests/support/temp_dir.h"
 
 namespace vendrel {
 namespace {
@@ -253,6 +255,62 @@ TEST(ScriptClipboard, TextThatIsNotAScriptGivesNothingAndSaysWhy) {
     EXPECT_TRUE(pasted.nodes.empty()) << text;
     EXPECT_NE(pasted.problem.find("Nothing pasted"), std::string::npos) << text;
   }
+}
+
+// A change file applied through the editor does what applying it straight
+// does, to the byte, and is one edit that undoes and redoes all of it.
+TEST(NetworkEditor, AChangeFileIsOneEditThatUndoesEverythingItDid) {
+  test::TempDir dir;
+  // Turns b (linked on both sides), cuts away a (b's partner) and d, and
+  // turns c, whose partner b has turned.
+  const std::string changes = dir.write("edit.rpl", "rep 16 0 not 1\nexc -5 -5 12 12\nREP 32 0 wire 3\nrep 500 500 wire 0\n");
+  auto build = [](Network& network) {
+    Node* a = place(network, 2, 0, 0);
+    Node* b = place(network, 2, 16, 0);
+    Node* c = place(network, 3, 32, 0, std::numbers::pi / 2);
+    place(network, 0, 10, 5);
+    connect(*a, *b);
+    connect(*b, *c);
+    b->signal = {1, 2, 3, 4};
+  };
+  Network straight;
+  build(straight);
+  ASSERT_TRUE(applyChangeFile(changes, straight).complete());
+
+  CVendrelappDoc doc;
+  ASSERT_TRUE(doc.StartThread());
+  NetworkEditor editor(doc);
+  std::string before;
+  {
+    const CVendrelappDoc::PauseScope hold(doc);
+    build(doc.GetNetwork());
+    before = dumpOf(doc.GetNetwork());
+  }
+  NetworkEditor::AppliedChanges applied = editor.applyChangeFile(changes);
+  ASSERT_TRUE(applied.read.complete());
+  ASSERT_NE(applied.edit, nullptr);
+  const CVendrelappDoc::PauseScope hold(doc);
+  Network& network = doc.GetNetwork();
+  const std::string after = dumpOf(network);
+  EXPECT_EQ(after, dumpOf(straight));
+  EXPECT_EQ(network.nodeCount(), 2u);
+  applied.edit->revert(network, editor.handles());
+  EXPECT_EQ(dumpOf(network), before);
+  test::expectLinksSymmetric(network);
+  applied.edit->apply(network, editor.handles());
+  EXPECT_EQ(dumpOf(network), after);
+  applied.edit->revert(network, editor.handles());
+  EXPECT_EQ(dumpOf(network), before);
+}
+
+TEST(NetworkEditor, AChangeFileThatChangesNothingGivesNoEdit) {
+  test::TempDir dir;
+  CVendrelappDoc doc;
+  ASSERT_TRUE(doc.StartThread());
+  NetworkEditor editor(doc);
+  const NetworkEditor::AppliedChanges applied = editor.applyChangeFile(dir.write("none.rpl", "rep 0 0 wire 0\n"));
+  EXPECT_TRUE(applied.read.complete());
+  EXPECT_EQ(applied.edit, nullptr);
 }
 
 }  // namespace

@@ -364,5 +364,20 @@ TEST_F(EditTest, TheInspectorsFieldsChangeTheOneSelectedNode) {
   EXPECT_TRUE(inspector.field("Centre")->isReadOnly());
 }
 
+TEST_F(EditTest, AChangeFileAppliedFromTheEditMenuIsOneUndoableStep) {
+  dialogs.files = {write("cut.rpl", "rep 16 0 not 1\nexc -5 -5 5 5\n")};
+  command(ID_EDIT_APPLYCHANGES);
+  std::vector<Node> changed = nodes();
+  ASSERT_EQ(changed.size(), 2u);
+  EXPECT_EQ(changed[0].kind, 3);
+  EXPECT_EQ(view->undoStack()->count(), 1);
+  EXPECT_EQ(view->undoStack()->undoText().toStdString(), "Apply Changes");
+  const std::string after = dump();
+  key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(dump(), before);
+  key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(dump(), after);
+}
+
 }  // namespace
 }  // namespace vendrel::test
