@@ -137,21 +137,13 @@ std::vector<LinkLine> NetworkEditor::linkLines(double x1, double y1, double x2, 
   return lines;
 }
 
-std::optional<NetworkEditor::PortPick> NetworkEditor::portAt(double x, double y, double reach) {
+std::optional<NetworkEditor::PortPick> NetworkEditor::portAt(double x, double y, double reach,
+                                                             const NodeHandle& besides) {
   const CVendrelappDoc::PauseScope hold(doc_);
-  Node* node = const_cast<Node*>(pickNode(doc_.GetNetwork(), x, y, reach));
+  int port = 0;
+  Node* node = const_cast<Node*>(pickPort(doc_.GetNetwork(), x, y, reach, port, besides ? besides->node : nullptr));
   if (node == nullptr) return std::nullopt;
-  const double within = std::max(reach, std::abs(node->size) / 3);
-  std::optional<PortPick> best;
-  double bestDistance = within;
-  for (int p = 0; p < 4; ++p) {
-    const PortVector point = node->portPoint(p);
-    const double distance = std::hypot(point.x - x, point.y - y);
-    if (distance > bestDistance) continue;
-    bestDistance = distance;
-    best = PortPick{handles_.of(node), p, node->links[static_cast<std::size_t>(p)].partner != nullptr};
-  }
-  return best;
+  return PortPick{handles_.of(node), port, node->links[static_cast<std::size_t>(port)].partner != nullptr};
 }
 
 NetworkEditor::LinkAttempt NetworkEditor::linkTo(const PortPick& from, double x, double y, double reach) {

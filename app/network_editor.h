@@ -66,7 +66,8 @@ class NetworkEditor {
     int port = 0;
     bool linked = false;
   };
-  std::optional<PortPick> portAt(double x, double y, double reach);
+  // `besides`, if given, is passed over (the other of two dots that touch).
+  std::optional<PortPick> portAt(double x, double y, double reach, const NodeHandle& besides = nullptr);
   // Linking a port to the node at (x, y) by the rule of the script's
   // connect statement: the ports that face each other, both free. Either
   // the edit, or why not, for the message pane.

@@ -47,4 +47,28 @@ const Node* pickNode(const Network& network, double x, double y, double reach) {
   return best;
 }
 
+const Node* pickPort(const Network& network, double x, double y, double reach, int& port, const Node* exclude) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return nullptr;
+  const double largest = std::abs(network.largestSize());
+  const std::optional<KeyRange> range = cellsNear(network, x, y, largest + std::max(reach, largest / 3));
+  const Node* best = nullptr;
+  double bestDistance = 0;
+  for (const Cell* cell : network.cells()) {
+    if (range && !range->holds(cell->key)) continue;
+    for (const Node* node : cell->nodes) {
+      if (node == exclude) continue;
+      const double within = std::max(reach, std::abs(node->size) / 3);
+      for (int p = 0; p < 4; ++p) {
+        const PortVector point = node->portPoint(p);
+        const double distance = std::hypot(point.x - x, point.y - y);
+        if (!(distance <= within) || (best != nullptr && distance >= bestDistance)) continue;
+        best = node;
+        bestDistance = distance;
+        port = p;
+      }
+    }
+  }
+  return best;
+}
+
 }  // namespace vendrel

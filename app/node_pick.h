@@ -12,4 +12,11 @@ namespace vendrel {
 // is none. Read the network only while it stands still.
 const Node* pickNode(const Network& network, double x, double y, double reach);
 
+// The node whose port point (the dot on the middle of a side) is nearest to
+// (x, y) among those within `reach`, or within a third of their node's
+// size, whichever is larger; `port` is set to the port. Null when none.
+// `exclude` (which may be null) is passed over.
+const Node* pickPort(const Network& network, double x, double y, double reach, int& port,
+                     const Node* exclude = nullptr);
+
 }  // namespace vendrel

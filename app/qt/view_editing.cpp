@@ -30,6 +30,7 @@ namespace {
 constexpr double kEditReach = 4.0;
 const QColor kSelectionColour(0, 120, 215);
 const QColor kLinkColour(40, 90, 160);
+constexpr double kLinkEnd = 5.0;  // pixels, the radius of the ring on a link's end
 
 // The corners of a node's square as the view shows it.
 QPolygonF nodeSquare(QPointF centre, double half, double angle) {
@@ -272,6 +273,11 @@ void CVendrelappView::editDragDone(QPoint p) {
         PushEdit(editor()->unlink(*m_linkFrom), tr("Unlink"));
         break;
       }
+      // Two touching dots are one place: a drag onto the node of the dot
+      // picked starts from the other.
+      if (editor()->nodeAt(to.x, to.y, pointerReach()) == m_linkFrom->node) {
+        if (auto other = editor()->portAt(from.x, from.y, pointerReach(), m_linkFrom->node)) m_linkFrom = other;
+      }
       NetworkEditor::LinkAttempt attempt = editor()->linkTo(*m_linkFrom, to.x, to.y, pointerReach());
       if (!attempt.edit) m_frame.ShowNote(toQString(attempt.refusal));
       PushEdit(std::move(attempt.edit), tr("Link"));
@@ -289,9 +295,18 @@ void CVendrelappView::paintEdits(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing);
   const PointF corner1 = toWorld(QPoint(0, 0));
   const PointF corner2 = toWorld(QPoint(width(), height()));
-  painter.setPen(QPen(kLinkColour, 1.0));
+  // A line between the ports, and a ring on each end: the ends of two nodes
+  // that touch side to side are one point.
   for (const LinkLine& line : edits->linkLines(corner1.x, corner1.y, corner2.x, corner2.y)) {
-    painter.drawLine(toPixel(line.x1, line.y1), toPixel(line.x2, line.y2));
+    const QPointF from = toPixel(line.x1, line.y1);
+    const QPointF to = toPixel(line.x2, line.y2);
+    painter.setPen(QPen(kLinkColour, 1.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLine(from, to);
+    // A ring, so that the signal dot inside still shows its colour.
+    painter.setPen(QPen(kLinkColour, 1.5));
+    painter.drawEllipse(from, kLinkEnd, kLinkEnd);
+    painter.drawEllipse(to, kLinkEnd, kLinkEnd);
   }
   if (!m_editMode) return;
   const QPointF shift = m_editDrag == EditDrag::move ? QPointF(m_dragTo - m_dragFrom) : QPointF();

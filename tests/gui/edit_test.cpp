@@ -233,6 +233,14 @@ TEST_F(EditTest, DraggingFromASideDotLinksFacingPortsAndSaysWhyWhenItCannot) {
   std::vector<Node> unlinked = nodes();
   EXPECT_EQ(find(unlinked, 3)->links[1].partner, nullptr);
   EXPECT_EQ(find(unlinked, 2)->links[3].partner, nullptr);
+
+  // The touching dots are one place: a drag from there onto either node
+  // links the two.
+  drag(at(8, 0), at(0, 0));
+  EXPECT_EQ(find(nodes(), 2)->links[3].partnerPort, 1);
+  drag(at(8, 0), at(8, 60));
+  drag(at(8, 0), at(16, 0));
+  EXPECT_EQ(find(nodes(), 3)->links[1].partnerPort, 3);
   undoAll();
   EXPECT_EQ(dump(), before);
 }
