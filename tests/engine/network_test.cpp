@@ -236,3 +236,45 @@ TEST(Network, FarAwayNodesStayInTheEdgeCell) {
 
 }  // namespace
 }  // namespace vendrel
+
+namespace vendrel {
+namespace {
+
+std::vector<Node*> slotsOf(Network& network, double x, double y) {
+  Cell* cell = network.cellAt(x, y, false);
+  return cell == nullptr ? std::vector<Node*>{} : std::vector<Node*>(cell->nodes.begin(), cell->nodes.end());
+}
+
+// Each edit from outside the passes has an exact inverse, slot for slot:
+// removing a node moves the last slot in, and filing it again at its place
+// moves that node back to the end; moving a node to another cell and back
+// likewise.
+TEST(NetworkEdits, RemovingAndMovingNodesUndoToTheSameSlots) {
+  Network network;
+  Node* a = test::place(network, 2, 1, 1);
+  Node* b = test::place(network, 2, 2, 2);
+  Node* c = test::place(network, 2, 3, 3);
+  Node* d = test::place(network, 2, 4, 4);
+
+  const Node copy = *b;
+  const Network::NodePlace removed = network.removeNode(b);
+  EXPECT_EQ(removed.slot, 1);
+  EXPECT_EQ(slotsOf(network, 0, 0), (std::vector<Node*>{a, d, c}));
+  Node* back = network.addNodeAt(copy, removed.slot);
+  EXPECT_EQ(slotsOf(network, 0, 0), (std::vector<Node*>{a, back, c, d}));
+
+  const Network::NodePlace moved = network.moveNode(a, 40, 1);
+  EXPECT_EQ(moved.slot, 0);
+  EXPECT_EQ(slotsOf(network, 40, 0), (std::vector<Node*>{a}));
+  EXPECT_EQ(network.placeOf(*a).cell.cx, 1);
+  network.moveNode(a, 1, 1, moved.slot);
+  EXPECT_EQ(slotsOf(network, 0, 0), (std::vector<Node*>{a, back, c, d}));
+  EXPECT_TRUE(slotsOf(network, 40, 0).empty());
+
+  // Within its cell a move keeps the slot.
+  EXPECT_EQ(network.moveNode(c, 30, 30).slot, 2);
+  EXPECT_EQ(network.placeOf(*c).slot, 2);
+}
+
+}  // namespace
+}  // namespace vendrel
