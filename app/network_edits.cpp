@@ -207,6 +207,9 @@ void ChangeNode::revert(Network& network, NodeHandles&) {
   if (node == nullptr) return;
   network.moveNode(node, before_.x, before_.y, fromSlot_);
   setValues(*node, before_);
+  // To the bit, as they were worked out (a move turns them step by step).
+  node->sinAngle = before_.sinAngle;
+  node->cosAngle = before_.cosAngle;
   network.forgetMarks();
 }
 
