@@ -289,6 +289,10 @@ void CVendrelappView::wheelEvent(QWheelEvent* e) {
 }
 
 void CVendrelappView::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && m_editMode) {
+    OnEditEscape();
+    return;
+  }
   // Like a scroll bar: an arrow shows more of what lies that way.
   const double across = width() * kArrowShare;
   const double down = height() * kArrowShare;

@@ -129,6 +129,9 @@ class CVendrelappView final : public QWidget, public CommandTarget {
   void OnEditRedo();
   void OnEditDelete();
   void OnEditTurn(int quarters);
+  // Escape in edit mode: a drag under way is dropped, else a kind picked in
+  // the palette goes back to Select, else the selection is emptied.
+  void OnEditEscape();
   void OnEditCut();
   void OnEditCopy();
   void OnEditPaste();

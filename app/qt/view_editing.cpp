@@ -145,6 +145,17 @@ void CVendrelappView::OnEditTurn(int quarters) {
   if (editor() != nullptr) PushEdit(editor()->turnSelection(quarters), quarters > 0 ? tr("Turn Right") : tr("Turn Left"));
 }
 
+void CVendrelappView::OnEditEscape() {
+  if (m_editDrag != EditDrag::none) {
+    m_editDrag = EditDrag::none;
+  } else if (m_frame.palette().PickedKind() >= 0) {
+    m_frame.palette().PickKind(-1);
+  } else if (editor() != nullptr) {
+    editor()->clearSelection();
+  }
+  selectionChanged();
+}
+
 void CVendrelappView::OnEditCopy() {
   if (editor() == nullptr || editor()->selection().empty()) return;
   QApplication::clipboard()->setText(toQString(editor()->selectionScript()));

@@ -207,9 +207,12 @@ TEST_F(EditTest, ThePaletteShowsTheKindsAndAClickPlacesOneWithItsHeadingAndSize)
   EXPECT_EQ(nodes().size(), 4u);
   EXPECT_TRUE(frame().paneText(CMainFrame::kMessagePane).contains("heading")) << frame().paneText(0).toStdString();
 
-  palette.PickKind(-1);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(palette.PickedKind(), -1) << "Escape goes back to selecting";
   click(at(-60, 30));
-  EXPECT_EQ(selected(), 1u) << "back to selecting";
+  EXPECT_EQ(selected(), 1u);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(selected(), 0u);
   undoAll();
   EXPECT_EQ(dump(), before);
 }
