@@ -65,11 +65,12 @@ void roundTrip(Circuit& circuit, std::vector<std::function<std::unique_ptr<Netwo
     edits.back()->apply(circuit.network, circuit.handles);
   }
   after();
-  test::expectLinksSymmetric(circuit.network);
+  // No half-made link, no node outside every cell.
+  EXPECT_EQ(circuit.network.check(), "");
   const std::string edited = dumpOf(circuit.network);
   for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) (*edit)->revert(circuit.network, circuit.handles);
   EXPECT_EQ(dumpOf(circuit.network), before);
-  test::expectLinksSymmetric(circuit.network);
+  EXPECT_EQ(circuit.network.check(), "");
   for (auto& edit : edits) edit->apply(circuit.network, circuit.handles);
   EXPECT_EQ(dumpOf(circuit.network), edited);
   for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) (*edit)->revert(circuit.network, circuit.handles);
@@ -209,7 +210,7 @@ TEST(NetworkEditor, EditsWhileTheNetworkRuns) {
   doc.OnRunStop();
   const CVendrelappDoc::PauseScope hold(doc);
   EXPECT_EQ(doc.GetNetwork().nodeCount(), 40u);
-  test::expectLinksSymmetric(doc.GetNetwork());
+  EXPECT_EQ(doc.GetNetwork().check(), "");
 }
 
 TEST(ScriptClipboard, ASelectionRoundTripsThroughScriptText) {
@@ -296,7 +297,7 @@ TEST(NetworkEditor, AChangeFileIsOneEditThatUndoesEverythingItDid) {
   EXPECT_EQ(network.nodeCount(), 2u);
   applied.edit->revert(network, editor.handles());
   EXPECT_EQ(dumpOf(network), before);
-  test::expectLinksSymmetric(network);
+  EXPECT_EQ(network.check(), "");
   applied.edit->apply(network, editor.handles());
   EXPECT_EQ(dumpOf(network), after);
   applied.edit->revert(network, editor.handles());

@@ -328,7 +328,7 @@ TEST_F(EditTest, EditsWhileTheNetworkRunsAndItRunsOnFromThem) {
       60000));
   key(Qt::Key_Space);
   CVendrelappDoc::PauseScope hold(activeDoc());
-  expectLinksSymmetric(activeDoc().GetNetwork());
+  EXPECT_EQ(activeDoc().GetNetwork().check(), "");
 }
 
 TEST_F(EditTest, TheInspectorsFieldsChangeTheOneSelectedNode) {
