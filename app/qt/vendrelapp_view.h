@@ -14,6 +14,11 @@
 // The newest finished picture is shown. Until the picture of a new zoom or
 // centre is ready, the one before is shown scaled and moved to match, so
 // every change shows at once.
+//
+// In edit mode (view_editing.cpp) the mouse and keys edit the network
+// instead, and the selection and the links are drawn over the picture on
+// the interface thread, read inside the pause bracket; the pictures
+// themselves stay as they are.
 
 #include <QTimer>
 #include <QWidget>
