@@ -93,7 +93,13 @@ CMainFrame::CMainFrame(CVendrelappApp& app) : m_app(app), m_mdiArea(new QMdiArea
   UpdateToolBar();
 }
 
-CMainFrame::~CMainFrame() { m_timer.stop(); }
+CMainFrame::~CMainFrame() {
+  m_timer.stop();
+  // The panels are destroyed with the window's QWidget part, after this
+  // frame's own; as they hide then they must no longer call into it.
+  m_inspector->disconnect(this);
+  m_palette->disconnect(this);
+}
 
 void CMainFrame::createStatusBar() {
   QStatusBar* bar = statusBar();
