@@ -10,6 +10,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/out_of_memory.h"
+#include "engine/trig_variant.h"
 
 namespace {
 
@@ -66,9 +67,18 @@ int runVerb(const std::vector<std::string>& args) {
   return vendrel::cli::kExitUsage;
 }
 
+// A variant of the trigonometry forced but not to be had (VENDREL_TRIG): the
+// results are the same bits, but a comparison of variants would compare
+// nothing, so it is said.
+void reportTrigChoice() {
+  const vendrel::TrigChoice& choice = vendrel::trigChoice();
+  if (!choice.problem.empty()) std::fprintf(stderr, "vendrel: warning: VENDREL_TRIG: %s\n", choice.problem.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   vendrel::cli::installOutOfMemoryReport();
+  reportTrigChoice();
   return checkStandardOutput(runVerb(std::vector<std::string>(argv + 1, argv + argc)));
 }

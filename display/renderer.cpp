@@ -12,6 +12,7 @@
 #include "display/value_label.h"
 #include "display/visible_cells.h"
 #include "engine/geometry.h"
+#include "engine/trig.h"
 
 namespace vendrel {
 
@@ -38,8 +39,9 @@ int clampToInt(std::int64_t value) {
 Pixel sideVector(const NodeLook& node, double turn, const PictureFrame& p) {
   const double width = p.extent.width;
   const double height = p.extent.height;
-  return {truncToInt32(width * node.size * std::sin(node.angle + turn) / p.visibleWidth),
-          truncToInt32(height * node.size * std::cos(node.angle + turn) / p.visibleHeight)};
+  const SinCos t = sinCos(node.angle + turn);
+  return {truncToInt32(width * node.size * t.sin / p.visibleWidth),
+          truncToInt32(height * node.size * t.cos / p.visibleHeight)};
 }
 
 std::optional<NodeFrame> frameOf(const NodeLook& node, const PictureFrame& p) {

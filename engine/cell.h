@@ -23,6 +23,7 @@ struct ContactBlock;
 class Network;
 class Node;
 struct PassContext;
+class TurnedHeadings;
 
 struct CellKey {
   std::int32_t cx = 0;
@@ -138,9 +139,12 @@ class alignas(64) Cell {
   // nodes, notes in each leaver where it goes (NodeScratch::refileTo) and
   // adds to `tally`; it touches nothing outside this cell and its nodes but,
   // when the pass forgets marks, the marks of its neighbours, and returns
-  // whether any node leaves. handOnLeavers then hands the leavers on; a cell
-  // without leavers needs no second half.
-  bool moveNodes(const PassContext& pass, double cellWidth, double cellHeight, MoveTally& tally);
+  // whether any node leaves. The sines and cosines of the headings that
+  // changed are left to `turned`, which refreshes them in groups.
+  // handOnLeavers then hands the leavers on; a cell without leavers needs no
+  // second half.
+  bool moveNodes(const PassContext& pass, double cellWidth, double cellHeight, MoveTally& tally,
+                 TurnedHeadings& turned);
   void handOnLeavers(Network& network);
   // Both halves at once for this cell alone, in the iteration under way,
   // clearing the marks that the moves make wrong (forgetMarks); returns what

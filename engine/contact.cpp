@@ -31,7 +31,9 @@ void contact(Node& a, Node& b) {
 
 void Cell::applyContacts(ContactBlock& block) {
   ImpulsesAtOnce atOnce;
-  sweepForces(*this, block, PassContext{}, atOnce);
+  LinkTurns turns;
+  sweepForces(*this, block, PassContext{}, atOnce, turns);
+  turns.finish();
 }
 
 }  // namespace vendrel

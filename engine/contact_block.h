@@ -29,9 +29,6 @@ struct alignas(64) ContactBlock {
   // Indices of the pairs that may touch, with room for lanes::kPadding
   // more.
   std::vector<std::uint32_t> near;
-  // The link ends of the cell's nodes, gathered as their springs pull, for
-  // the turning that follows (room for four a node).
-  std::vector<LinkEnd> linkEnds;
 };
 
 // Gathers the block of `cell`.

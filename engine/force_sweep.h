@@ -4,12 +4,14 @@
 // Each node of the cell, in slot order, meets the nodes after it in the cell
 // and every node of the cell's four forward neighbours (contact(), each pair
 // of nodes in the same or adjacent cells once), then pulls along its linked
-// ports in port order (the springs of Node::linkForces); then every node of
-// the cell turns along its links (turnAlongLinks, over the cell's link ends
-// gathered as the springs pull). Pushes and pulls change velocities only,
-// and turns each node's own spin only, from positions, sizes and headings,
-// which the pass does not change: so the turns can follow the cell's
-// pushes, and where a push goes does not change what the next one is.
+// ports in port order (the springs of Node::linkForces), and each linked
+// port turns its node (turnAlongLink, the rest of Node::linkForces), after
+// the pushes: the turns go to a LinkTurns, which computes the bearings of
+// eight link ends at once, across cells, and turns the rest when the walk
+// ends. Pushes and pulls change velocities only, and turns each node's own
+// spin only, from positions, sizes and headings, which the pass does not
+// change: so the turns can follow the pushes, and where a push goes does
+// not change what the next one is.
 //
 // Where the impulses go is the caller's (Impulses):
 //   contact(p, q, push)  q receives push, p its opposite;
@@ -30,6 +32,7 @@
 #include "engine/cell.h"
 #include "engine/cell_walk.h"
 #include "engine/contact_block.h"
+#include "engine/link_turns.h"
 #include "engine/motion.h"
 #include "engine/node.h"
 #include "engine/pass_context.h"
@@ -46,7 +49,7 @@ struct ImpulsesAtOnce {
 };
 
 template <typename Impulses>
-void sweepForces(Cell& cell, ContactBlock& block, const PassContext& pass, Impulses& impulses) {
+void sweepForces(Cell& cell, ContactBlock& block, const PassContext& pass, Impulses& impulses, LinkTurns& turns) {
   if (cell.nodes.empty()) return;
   // Contacts change velocities only: the gathered centres and sizes hold
   // for the whole loop.
@@ -54,9 +57,6 @@ void sweepForces(Cell& cell, ContactBlock& block, const PassContext& pass, Impul
   if (!known) gatherContactBlock(cell, block);
   bool none = true;
   const std::uint8_t dampDue = pass.damping == Damping::beforeStep ? 1 : 0;
-  if (block.linkEnds.size() < 4 * cell.nodes.size()) block.linkEnds.resize(4 * cell.nodes.size());
-  LinkEnd* const ends = block.linkEnds.data();
-  std::size_t linkEnds = 0;
   for (std::size_t s = 0; s < cell.nodes.size(); ++s) {
     Node& p = *cell.nodes[s];
     // The cell's own nodes come first; in its own cell a node meets only
@@ -72,12 +72,11 @@ void sweepForces(Cell& cell, ContactBlock& block, const PassContext& pass, Impul
     for (int port = 0; port < 4; ++port) {
       if (p.links[static_cast<std::size_t>(port)].partner == nullptr) continue;
       impulses.pull(p, port, linkPull(p, port));
-      ends[linkEnds++] = {&p, port};
+      turns.add(p, port);
     }
     impulses.nodeDone();
     p.scratch.dampDue = dampDue;
   }
-  turnAlongLinks(ends, linkEnds);
   if (!known && pass.markGeneration != 0) cell.noteContacts(pass.markGeneration, none);
 }
 
@@ -85,10 +84,12 @@ void sweepForces(Cell& cell, ContactBlock& block, const PassContext& pass, Impul
 template <typename Cells, typename Impulses>
 void sweepForces(const Cells& cells, std::size_t first, std::size_t end, ContactBlock& block,
                  const PassContext& pass, Impulses& impulses) {
+  LinkTurns turns;
   for (std::size_t i = first; i < end; ++i) {
     prefetchLeadingNodes(cells, i, end);
-    sweepForces(*cells[i], block, pass, impulses);
+    sweepForces(*cells[i], block, pass, impulses, turns);
   }
+  turns.finish();
 }
 
 }  // namespace vendrel

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/trig.h"
+
 namespace vendrel {
 
 double bearing(double fromX, double fromY, double px, double py) {
-  double b = kHalfPi - std::atan2(py - fromY, px - fromX);
-  if (b < 0) b += kTwoPi;
-  return b;
+  return bearingOfArcTangent(arcTangent(py - fromY, px - fromX));
 }
 
 double reduceByWholeTurns(double angle) {

@@ -18,6 +18,15 @@ inline constexpr double kTwoOverPi = 0.6366197723675814;
 // Bearing of (px, py) seen from (fromX, fromY), in [0, 2*pi).
 double bearing(double fromX, double fromY, double px, double py);
 
+// The bearing whose arc tangent arcTangent(py - fromY, px - fromX) is
+// `arcTangent` (trig.h): bearing() from an arc tangent computed elsewhere,
+// in a batch.
+inline double bearingOfArcTangent(double arcTangent) {
+  double b = kHalfPi - arcTangent;
+  if (b < 0) b += kTwoPi;
+  return b;
+}
+
 // Beyond this magnitude (1024 turns, about 6434 radians) a heading is brought
 // into one turn by the floating-point remainder; up to it, by stepping whole
 // turns, which costs at most 1024 steps and keeps the rounding of each step.

@@ -23,9 +23,10 @@ namespace {
 // i * pi/2 for ports 0 to 3, the very products (each rounded once).
 constexpr double kQuarterTurns[4] = {0 * kHalfPi, 1 * kHalfPi, 2 * kHalfPi, 3 * kHalfPi};
 
-// Heading at which port i of `a` would point at the centre of `q`.
-double headingFacingPartner(const Node& a, const Node& q, int i) {
-  double x = bearingOf(a, q) - kQuarterTurns[i & 3];
+// Heading at which port i of a node would point at the centre of a partner
+// seen at `partnerBearing`.
+double headingFacingPartner(double partnerBearing, int i) {
+  double x = partnerBearing - kQuarterTurns[i & 3];
   if (x < 0) x += kTwoPi;
   return x;
 }
@@ -53,27 +54,24 @@ void pullAlongLink(Node& a, int i) {
   applyPush(a, *a.links[static_cast<std::size_t>(i)].partner, {-f.x, -f.y});
 }
 
-// The turning of the link on port i. Only this node turns here; the partner
-// turns when its own links are processed, so every link acts from both ends.
-void turnAlongLink(Node& a, int i) {
+}  // namespace
+
+// Only this node turns here; the partner turns when its own links are
+// processed, so every link acts from both ends.
+void turnAlongLink(Node& a, int i, double partnerBearing) {
   const Link& link = a.links[static_cast<std::size_t>(i)];
   const Node& q = *link.partner;
   const int j = link.partnerPort & 3;
-  a.spin = addFinite(a.spin, kTurnTowardPartner * diff(headingFacingPartner(a, q, i), a.angle));
+  a.spin = addFinite(a.spin, kTurnTowardPartner * diff(headingFacingPartner(partnerBearing, i), a.angle));
   a.spin = addFinite(a.spin, kTurnAgainstPort * diff(headingAgainstPort(q, i, j), a.angle));
 }
-}  // namespace
 
 void Node::linkForces() {
   for (int i = 0; i < 4; ++i) {
     if (links[static_cast<std::size_t>(i)].partner == nullptr) continue;
     pullAlongLink(*this, i);
-    turnAlongLink(*this, i);
+    turnAlongLink(*this, i, bearingOf(*this, *links[static_cast<std::size_t>(i)].partner));
   }
-}
-
-void turnAlongLinks(const LinkEnd* ends, std::size_t count) {
-  for (std::size_t k = 0; k < count; ++k) turnAlongLink(*ends[k].node, ends[k].port);
 }
 
 void Node::damp() {

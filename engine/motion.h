@@ -90,12 +90,13 @@ struct LinkEnd {
   int port;
 };
 
-// The turning of each link end in turn, the half of Node::linkForces that is
-// not the springs: it changes the end's node's own spin alone and reads only
-// positions and headings. A node's spin changes nowhere else in the force
-// pass, so the turning can be done apart from the rest, for many link ends
-// at once, with the same result as long as each node's ends keep their port
-// order.
-void turnAlongLinks(const LinkEnd* ends, std::size_t count);
+// The turning of the link on port i of `a` (which must be linked), the half
+// of Node::linkForces that is not the spring, given the bearing of the
+// partner's centre seen from `a` (bearingOf): it changes a's own spin alone
+// and reads only positions and headings. A node's spin changes nowhere else
+// in the force pass, so the turning can be done apart from the rest, for
+// many link ends at once (LinkTurns), with the same result as long as each
+// node's ends keep their port order.
+void turnAlongLink(Node& a, int i, double partnerBearing);
 
 }  // namespace vendrel

@@ -7,6 +7,7 @@
 #include "engine/network.h"
 #include "engine/node.h"
 #include "engine/pass_context.h"
+#include "engine/turned_headings.h"
 
 namespace vendrel {
 
@@ -26,11 +27,15 @@ MoveTally Cell::rehome(Network& network) {
   pass.iteration = network.iteration;
   pass.forgetMarks = true;
   MoveTally tally;
-  if (moveNodes(pass, network.cellWidth, network.cellHeight, tally)) handOnLeavers(network);
+  TurnedHeadings turned;
+  const bool leavers = moveNodes(pass, network.cellWidth, network.cellHeight, tally, turned);
+  turned.finish();
+  if (leavers) handOnLeavers(network);
   return tally;
 }
 
-bool Cell::moveNodes(const PassContext& pass, double cellWidth, double cellHeight, MoveTally& tally) {
+bool Cell::moveNodes(const PassContext& pass, double cellWidth, double cellHeight, MoveTally& tally,
+                     TurnedHeadings& turnedHeadings) {
   bool leavers = false;
   const double left = originX(cellWidth);
   const double bottom = originY(cellHeight);
@@ -40,6 +45,7 @@ bool Cell::moveNodes(const PassContext& pass, double cellWidth, double cellHeigh
     bool shifted = false;
     bool turnedNow = false;
     if (!node->move(pass.iteration, shifted, turnedNow)) continue;
+    if (turnedNow) turnedHeadings.add(*node);
     moved = moved || shifted;
     turned = turned || turnedNow;
     const int dx = Network::clampStep(key.cx, stepOut(node->x, left, cellWidth));

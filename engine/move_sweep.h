@@ -17,6 +17,10 @@
 // makes, at the end of the list), or once the threads have moved every
 // node, cell by cell in order (SharedMoves), which hands every node to the
 // same cell and slot.
+//
+// The sines and cosines of the nodes that turned are refreshed eight at a
+// time as the walk goes, and the rest when it ends (TurnedHeadings): nothing
+// in the pass reads them, and handing on moves nodes, not their values.
 
 #include <algorithm>
 #include <cstddef>
@@ -25,6 +29,7 @@
 #include "engine/cell.h"
 #include "engine/network.h"
 #include "engine/pass_context.h"
+#include "engine/turned_headings.h"
 
 namespace vendrel {
 
@@ -42,11 +47,13 @@ template <typename Leavers>
 void sweepMoves(const Network& network, std::size_t first, std::size_t end, const PassContext& pass,
                 MoveTally& tally, Leavers& leavers) {
   const CellList& cells = network.cells();
+  TurnedHeadings turned;
   // The end is read afresh: handing on at once may add cells.
   for (std::size_t i = first; i < std::min(end, cells.size()); ++i) {
     if (i + 1 < std::min(end, cells.size())) cells[i + 1]->prefetchNodes(Cell::NodeLines::withoutLinks);
-    if (cells[i]->moveNodes(pass, network.cellWidth, network.cellHeight, tally)) leavers(i);
+    if (cells[i]->moveNodes(pass, network.cellWidth, network.cellHeight, tally, turned)) leavers(i);
   }
+  turned.finish();
 }
 
 }  // namespace vendrel

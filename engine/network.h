@@ -154,7 +154,8 @@ class Network {
   // (nodesWithinTheirCells), and no node is in two cells or in none;
   // neighbour links mirror each other and the index; the index mirrors the
   // cell list; every link leads to a node of the network that links back
-  // through the same ports; no size exceeds largestSize(). Between
+  // through the same ports; no size exceeds largestSize(); every node's
+  // cached sine and cosine are its heading's. Between
   // iterations, a network whose every change went through the engine has
   // none of these faults. A build with VENDREL_CHECK_ITERATIONS checks after
   // every iteration and aborts on a fault.

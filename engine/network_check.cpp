@@ -2,12 +2,15 @@
 // pictures rely on, verified rather than assumed.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/network.h"
 #include "engine/rounding_slack.h"
+#include "engine/trig.h"
 
 namespace vendrel {
 
@@ -53,6 +56,14 @@ bool withinSpan(double v, double origin, double width) {
   return !(v < origin - slack) && !(v > origin + width + slack);
 }
 
+// Whether the cached sine and cosine are those of the heading, to the bit
+// (the move pass refreshes them in batches, after the moves).
+bool trigCurrent(const Node& node) {
+  const SinCos t = sinCos(node.angle);
+  return std::bit_cast<std::uint64_t>(t.sin) == std::bit_cast<std::uint64_t>(node.sinAngle) &&
+         std::bit_cast<std::uint64_t>(t.cos) == std::bit_cast<std::uint64_t>(node.cosAngle);
+}
+
 // Every link of the live `nodes` (sorted) leads to one of them, which links
 // back through the same ports.
 std::string linkFault(const Cell& cell, std::size_t slot, const std::vector<const Node*>& nodes) {
@@ -89,6 +100,7 @@ std::string Network::check() const {
                          (withinSpan(node.x, originX, cellWidth) && withinSpan(node.y, originY, cellHeight));
       outside += owned ? 0 : 1;
       if (std::fabs(node.size) > largestSize_) return describe(*cell, slot) + " is larger than the largest size";
+      if (!trigCurrent(node)) return describe(*cell, slot) + " has a sine or cosine that is not its heading's";
     }
   }
   std::sort(nodes.begin(), nodes.end());

@@ -7,6 +7,7 @@
 
 #include "engine/finite.h"
 #include "engine/geometry.h"
+#include "engine/trig.h"
 
 namespace vendrel {
 
@@ -47,8 +48,9 @@ Node::Node(double x_, double y_, double angle_, double vx_, double vy_, double s
 }
 
 void Node::refreshTrig() {
-  sinAngle = std::sin(angle);
-  cosAngle = std::cos(angle);
+  const SinCos t = sinCos(angle);
+  sinAngle = t.sin;
+  cosAngle = t.cos;
 }
 
 void Node::unlinkAll() {
@@ -60,7 +62,9 @@ void Node::unlinkAll() {
 bool Node::move(std::uint32_t iterationNumber) {
   bool shifted = false;
   bool turnedToo = false;
-  return move(iterationNumber, shifted, turnedToo);
+  if (!move(iterationNumber, shifted, turnedToo)) return false;
+  if (turnedToo) refreshTrig();
+  return true;
 }
 
 bool Node::move(std::uint32_t iterationNumber, bool& shifted, bool& turnedToo) {
@@ -79,7 +83,6 @@ bool Node::move(std::uint32_t iterationNumber, bool& shifted, bool& turnedToo) {
   // Most headings do not change in a move (no spin, or one too small to
   // change the sum): the sine and cosine of the same bits are the same bits.
   turnedToo = std::bit_cast<std::uint64_t>(angle) != std::bit_cast<std::uint64_t>(before);
-  if (turnedToo) refreshTrig();
   return true;
 }
 

@@ -134,7 +134,9 @@ class alignas(64) Node {
   // moved in it (nothing changes then).
   bool move(std::uint32_t iterationNumber);
   // The same, telling whether the centre and the heading changed (to the
-  // bit; they may not, in a network at rest).
+  // bit; they may not, in a network at rest), and leaving the sine and
+  // cosine of a changed heading to the caller (refreshTrig), which may
+  // refresh many nodes' at once (TurnedHeadings).
   bool move(std::uint32_t iterationNumber, bool& shifted, bool& turned);
 
   // Publishes the values computed in the logic pass.
@@ -159,7 +161,7 @@ class alignas(64) Node {
   void step(Network& network, Cell& cell, PortScanner& scanner, ScannedPorts scanned);
 
   // Spring and turning impulses of every linked port (force pass), port by
-  // port: the springs are linkPull(), the turns turnAlongLinks().
+  // port: the springs are linkPull(), the turns turnAlongLink().
   void linkForces();
 
   // Damps velocity and spin by 0.9 (force pass, after all impulses).

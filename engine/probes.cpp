@@ -6,6 +6,7 @@
 #include "engine/network.h"
 #include "engine/node.h"
 #include "engine/port_scanner.h"
+#include "engine/trig.h"
 
 namespace vendrel {
 
@@ -14,7 +15,8 @@ constexpr double kDiagonalReach = 2.828;
 
 ProbePoint diagonalPoint(const Node& node, double heading) {
   const double reach = kDiagonalReach * node.size;
-  return {node.x + reach * std::sin(heading), node.y + reach * std::cos(heading)};
+  const SinCos t = sinCos(heading);
+  return {node.x + reach * t.sin, node.y + reach * t.cos};
 }
 }  // namespace
 

@@ -2,11 +2,11 @@
 // give a node ahead a kick. Velocities only; the move follows in the next
 // iteration's move pass. The pushing node gets no reaction.
 
-#include <cmath>
 
 #include "engine/behaviours.h"
 #include "engine/geometry.h"
 #include "engine/probes.h"
+#include "engine/trig.h"
 
 namespace vendrel::kinds {
 
@@ -21,8 +21,9 @@ void kickAhead(const StepContext& c, double heading) {
   if (target == nullptr) return;
   // The target's damping comes first, if its own step has not done it.
   target->dampIfDue();
-  target->vx += kPushImpulse * std::sin(heading);
-  target->vy += kPushImpulse * std::cos(heading);
+  const SinCos t = sinCos(heading);
+  target->vx += kPushImpulse * t.sin;
+  target->vy += kPushImpulse * t.cos;
 }
 }  // namespace
 

@@ -19,10 +19,13 @@ struct ToolRun {
 
 class Cli : public ::testing::Test {
  protected:
-  ToolRun tool(const std::string& args) {
+  // `environment`: settings for the tool's environment, as a shell takes
+  // them before a command ("NAME=value ...").
+  ToolRun tool(const std::string& args, const std::string& environment = "") {
     const std::string out = dir.file("stdout.txt");
     const std::string err = dir.file("stderr.txt");
-    const std::string command = std::string(VENDREL_TOOL) + " " + args + " >" + out + " 2>" + err;
+    const std::string command =
+        environment + (environment.empty() ? "" : " ") + std::string(VENDREL_TOOL) + " " + args + " >" + out + " 2>" + err;
     const int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -1,6 +1,7 @@
 // Two runs of the same network, in two processes, write the same bytes: the
 // results depend on nothing but the network and its history (not on where
-// the nodes happen to lie in memory, nor on anything else of the process).
+// the nodes happen to lie in memory, nor on anything else of the process or
+// of the processor).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/trig_kernels.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace vendrel {
@@ -59,6 +61,38 @@ TEST_F(TwoRuns, WriteTheSameDumpsAndAnimationFiles) {
     EXPECT_EQ(first.first, second.first) << input << ": animation files differ";
     EXPECT_EQ(first.second, second.second) << input << ": dumps differ";
   }
+}
+
+// The golden networks run to the very dumps kept beside the golden tests
+// whatever variant of the trigonometry runs, and with the C library on the
+// path of a processor without FMA and AVX2 (whose sin, cos and atan2 differ
+// from this processor's in the last bit now and then; the engine no longer
+// uses them).
+TEST_F(TwoRuns, EveryTrigVariantAndLibraryPathRunTheGoldenNetworksAlike) {
+  std::vector<std::string> environments = {"GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA,-AVX2"};
+  for (const TrigVariant variant : kTrigVariants) {
+    if (processorRuns(variant)) environments.push_back(std::string("VENDREL_TRIG=") + nameOf(variant));
+  }
+  for (const char* family : {"crowd", "lattice", "mixed"}) {
+    const test::ToolRun gen = tool(std::string("gen -f ") + family + " -n 150 -s 1");
+    ASSERT_EQ(gen.status, 0) << gen.err;
+    const std::string script = dir.write(std::string(family) + ".inp", gen.out);
+    const std::string kept = test::readWholeFile(std::string(VENDREL_GOLDEN) + "/" + family + "-150.dmp");
+    ASSERT_FALSE(kept.empty());
+    for (const std::string& environment : environments) {
+      const std::string dump = dir.file("run.dmp");
+      const test::ToolRun r = tool("run -n 1000 --save " + dump + " " + script, environment);
+      EXPECT_EQ(r.status, 0) << environment << "\n" << r.err;
+      EXPECT_EQ(r.err, "") << environment;
+      EXPECT_TRUE(test::readWholeFile(dump) == kept) << family << " with " << environment;
+    }
+  }
+}
+
+TEST_F(TwoRuns, AVariantThatCannotBeHadIsSaid) {
+  const test::ToolRun r = tool("--version", "VENDREL_TRIG=avx1024");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("vendrel: warning: VENDREL_TRIG: 'avx1024' is not a variant"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "engine/trig.h"
+
+#include <sleef.h>
+
+#include <cmath>
+
+#include "engine/trig_kernels.h"
+#include "engine/trig_variant.h"
+
+namespace vendrel {
+
+namespace {
+const TrigKernels& kernels() {
+  static const TrigKernels& chosen = *trigKernels(trigChoice().variant);
+  return chosen;
+}
+}  // namespace
+
+// SLEEF answers every NaN with a NaN of its own; the C library, which gave
+// these values before, passes the argument's on (for atan2, x's if both are
+// NaN), and a dump shows the difference ("-nan" or "nan").
+namespace {
+double nanOf(double y, double x) { return std::isnan(x) ? x : y; }
+}  // namespace
+
+SinCos sinCos(double angle) {
+  if (std::isnan(angle)) return {angle, angle};
+  const Sleef_double_2 r = Sleef_cinz_sincosd1_u10purec(angle);
+  return {r.x, r.y};
+}
+
+double arcTangent(double y, double x) {
+  if (std::isnan(y) || std::isnan(x)) return nanOf(y, x);
+  return Sleef_cinz_atan2d1_u10purec(y, x);
+}
+
+void sinCos8(const double* angles, double* sines, double* cosines) {
+  kernels().sinCos8(angles, sines, cosines);
+  for (std::size_t k = 0; k < kTrigBatch; ++k) {
+    if (std::isnan(angles[k])) sines[k] = cosines[k] = angles[k];
+  }
+}
+
+void arcTangent8(const double* y, const double* x, double* out) {
+  kernels().arcTangent8(y, x, out);
+  for (std::size_t k = 0; k < kTrigBatch; ++k) {
+    if (std::isnan(y[k]) || std::isnan(x[k])) out[k] = nanOf(y[k], x[k]);
+  }
+}
+
+}  // namespace vendrel
