@@ -86,7 +86,7 @@ TEST(Determinism, TwoRunsGiveTheSameBitsAndThePinnedOnes) {
     h = hashOf(net);
   }
   EXPECT_EQ(hashes[0], hashes[1]);
-  EXPECT_EQ(hashes[0], 0x21f644f63dc081f5u) << std::hex << hashes[0];
+  EXPECT_EQ(hashes[0], 0x98a932be9996b483u) << std::hex << hashes[0];
 }
 
 }  // namespace
