@@ -166,6 +166,37 @@ TEST_P(FastPaths, GatheredContactsGiveTheBitsOfEveryPair) {
   }
 }
 
+// The force pass over the whole list, whose turns compute the bearings of
+// eight link ends at once across cells (LinkTurns), against each node's
+// links one by one (Node::linkForces): the same velocities and spins.
+TEST_P(FastPaths, BatchedTurnsGiveTheBitsOfEachLinkAlone) {
+  Network fast;
+  Network plain;
+  build(fast, GetParam(), 3);
+  build(plain, GetParam(), 3);
+  // The same links in both: node i to a node some way along the walk.
+  const std::vector<Node*> a = test::nodesInWalkOrder(fast);
+  const std::vector<Node*> b = test::nodesInWalkOrder(plain);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i + 7 < a.size(); i += 2) {
+    connect(*a[i], *a[i + 1 + i % 7]);
+    connect(*b[i], *b[i + 1 + i % 7]);
+  }
+  fast.forcePass();
+  for (const auto& cell : plain.cells()) contactEveryPair(*cell);
+  for (Node* n : b) n->damp();
+  int turned = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    ASSERT_TRUE(sameBits(a[i]->vx, b[i]->vx) && sameBits(a[i]->vy, b[i]->vy) && sameBits(a[i]->spin, b[i]->spin))
+        << "node " << i << ": " << a[i]->vx << ", " << a[i]->vy << ", " << a[i]->spin << " against " << b[i]->vx
+        << ", " << b[i]->vy << ", " << b[i]->spin;
+    turned += a[i]->spin != 0 ? 1 : 0;
+  }
+  if (GetParam().spread > 1 && GetParam().originX < 1e15) {
+    EXPECT_GT(turned, 20);
+  }
+}
+
 struct ProbeCounts {
   int culled = 0;
   int found = 0;
