@@ -21,6 +21,14 @@ const TrigKernels& kernels() {
 // NaN), and a dump shows the difference ("-nan" or "nan").
 namespace {
 double nanOf(double y, double x) { return std::isnan(x) ? x : y; }
+
+// Whether any of eight values is NaN: one test of the batch, without a
+// branch per value, since NaN is rare (a dump may hold one).
+bool anyNaN(const double* v) {
+  bool any = false;
+  for (std::size_t k = 0; k < kTrigBatch; ++k) any |= v[k] != v[k];
+  return any;
+}
 }  // namespace
 
 SinCos sinCos(double angle) {
@@ -36,6 +44,7 @@ double arcTangent(double y, double x) {
 
 void sinCos8(const double* angles, double* sines, double* cosines) {
   kernels().sinCos8(angles, sines, cosines);
+  if (!anyNaN(angles)) return;
   for (std::size_t k = 0; k < kTrigBatch; ++k) {
     if (std::isnan(angles[k])) sines[k] = cosines[k] = angles[k];
   }
@@ -43,6 +52,7 @@ void sinCos8(const double* angles, double* sines, double* cosines) {
 
 void arcTangent8(const double* y, const double* x, double* out) {
   kernels().arcTangent8(y, x, out);
+  if (!anyNaN(y) && !anyNaN(x)) return;
   for (std::size_t k = 0; k < kTrigBatch; ++k) {
     if (std::isnan(y[k]) || std::isnan(x[k])) out[k] = nanOf(y[k], x[k]);
   }
