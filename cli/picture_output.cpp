@@ -30,8 +30,8 @@ bool parseSize(const std::string& text, PictureRequest& request) {
   const auto w = parseInteger(parts->first);
   const auto h = parseInteger(parts->second);
   if (!w || !h || *w < 1 || *h < 1 || *w > kLargestPictureSide || *h > kLargestPictureSide) return false;
-  request.spec.width = static_cast<int>(*w);
-  request.spec.height = static_cast<int>(*h);
+  request.framing.width = static_cast<int>(*w);
+  request.framing.height = static_cast<int>(*h);
   return true;
 }
 
@@ -41,20 +41,20 @@ bool parseCenter(const std::string& text, PictureRequest& request) {
   const auto x = parseReal(parts->first);
   const auto y = parseReal(parts->second);
   if (!x || !y) return false;
-  request.spec.center = PointF{*x, *y};
+  request.framing.center = PointF{*x, *y};
   return true;
 }
 
 bool parseScale(const std::string& text, PictureRequest& request) {
   const auto scale = parseReal(text);
   if (!scale || !(*scale > 0)) return false;
-  request.spec.scale = *scale;
+  request.framing.scale = *scale;
   return true;
 }
 
 bool parseSwitch(const std::string& text, int bit, PictureRequest& request) {
   if (text != "on" && text != "off") return false;
-  int& flags = request.spec.showFlags;
+  int& flags = request.framing.showFlags;
   flags = text == "on" ? (flags | bit) : (flags & ~bit);
   return true;
 }
@@ -119,7 +119,7 @@ int checkPictureWritable(const PictureRequest& request) { return checkOutput(req
 
 int writePicture(const Network& network, const PictureRequest& request, std::FILE* notes) {
   const OffscreenGui gui;
-  const NetworkPicture picture = drawPicture(network, request.spec);
+  const NetworkPicture picture = drawPicture(network, request.framing);
   if (picture.image.isNull()) return reportFailure(request.path, "not enough memory for the picture");
   const std::optional<QByteArray> png = encodePng(picture.image);
   if (!png) return reportFailure(request.path, "the picture could not be encoded");

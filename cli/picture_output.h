@@ -24,7 +24,7 @@ inline constexpr OptionUsage kPictureOptions[] = {
 
 struct PictureRequest {
   std::string path;
-  PictureSpec spec;
+  PictureFraming framing;
 };
 
 // The picture the options ask for: nullopt without --png, or with `error`

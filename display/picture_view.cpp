@@ -4,13 +4,13 @@
 
 namespace vendrel {
 
-ViewMapping pictureView(const Network& network, const PictureSpec& spec) {
-  ViewMapping view = frameBounds(networkBounds(network), spec.width, spec.height);
-  if (spec.center) {
-    view.centerX = spec.center->x;
-    view.centerY = spec.center->y;
+ViewMapping pictureView(const Network& network, const PictureFraming& framing) {
+  ViewMapping view = frameBounds(networkBounds(network), framing.width, framing.height);
+  if (framing.center) {
+    view.centerX = framing.center->x;
+    view.centerY = framing.center->y;
   }
-  if (spec.scale) view.scale = *spec.scale;
+  if (framing.scale) view.scale = *framing.scale;
   return view;
 }
 

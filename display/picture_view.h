@@ -13,7 +13,7 @@ namespace vendrel {
 
 inline constexpr int kLargestPictureSide = 16384;
 
-struct PictureSpec {
+struct PictureFraming {
   int width = 800;
   int height = 600;
   std::optional<PointF> center;  // default: middle of the network's extent
@@ -21,6 +21,6 @@ struct PictureSpec {
   int showFlags = DRAW_SIGNALS | DRAW_VALUES;
 };
 
-ViewMapping pictureView(const Network& network, const PictureSpec& spec);
+ViewMapping pictureView(const Network& network, const PictureFraming& framing);
 
 }  // namespace vendrel

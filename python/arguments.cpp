@@ -70,26 +70,26 @@ std::pair<py::object, py::object> pairOf(py::handle value, const std::string& wa
 
 }  // namespace
 
-PictureSpec pictureSpec(py::handle size, py::handle center, py::handle scale, py::handle showSignals,
+PictureFraming pictureFraming(py::handle size, py::handle center, py::handle scale, py::handle showSignals,
                         py::handle showValues) {
-  PictureSpec spec;
+  PictureFraming framing;
   const auto [width, height] = pairOf(size, "size must be (width, height) in pixels");
   const auto side = static_cast<std::uint64_t>(kLargestPictureSide);
-  spec.width = static_cast<int>(wholeNumber(width, "the width", 1, side));
-  spec.height = static_cast<int>(wholeNumber(height, "the height", 1, side));
+  framing.width = static_cast<int>(wholeNumber(width, "the width", 1, side));
+  framing.height = static_cast<int>(wholeNumber(height, "the height", 1, side));
   if (!center.is_none()) {
     const auto [x, y] = pairOf(center, "center must be (x, y) in plane units, or None");
-    spec.center = PointF{finiteReal(x, "center x"), finiteReal(y, "center y")};
+    framing.center = PointF{finiteReal(x, "center x"), finiteReal(y, "center y")};
   }
   if (!scale.is_none()) {
     const double units = finiteReal(scale, "scale");
     if (!(units > 0)) {
       throw py::value_error("scale must be above 0 (plane units per pixel), not " + std::string(py::repr(scale)));
     }
-    spec.scale = units;
+    framing.scale = units;
   }
-  spec.showFlags = (flag(showSignals, "signals") ? DRAW_SIGNALS : 0) | (flag(showValues, "values") ? DRAW_VALUES : 0);
-  return spec;
+  framing.showFlags = (flag(showSignals, "signals") ? DRAW_SIGNALS : 0) | (flag(showValues, "values") ? DRAW_VALUES : 0);
+  return framing;
 }
 
 }  // namespace vendrel::python

@@ -25,7 +25,7 @@ bool flag(py::handle value, const char* name);
 
 // The picture that size=(width, height), center=(x, y) or None, scale or
 // None, signals and values ask for.
-PictureSpec pictureSpec(py::handle size, py::handle center, py::handle scale, py::handle showSignals,
+PictureFraming pictureFraming(py::handle size, py::handle center, py::handle scale, py::handle showSignals,
                         py::handle showValues);
 
 }  // namespace vendrel::python

@@ -190,12 +190,12 @@ const char* nodesDocument() {
 
 py::object picture(SharedNetwork& network, const py::object& size, const py::object& center, const py::object& scale, const py::object& showSignals,
                    const py::object& showValues) {
-  const PictureSpec spec = pictureSpec(size, center, scale, showSignals, showValues);
-  py::array_t<std::uint8_t> pixels({spec.height, spec.width, 3});
+  const PictureFraming framing = pictureFraming(size, center, scale, showSignals, showValues);
+  py::array_t<std::uint8_t> pixels({framing.height, framing.width, 3});
   std::uint8_t* out = pixels.mutable_data();
   {
     py::gil_scoped_release released;
-    const NetworkPicture drawn = drawOffscreen(network, spec);
+    const NetworkPicture drawn = drawOffscreen(network, framing);
     if (drawn.image.isNull()) throw std::bad_alloc();
     copyRgb(drawn.image, out);
   }
@@ -205,11 +205,11 @@ py::object picture(SharedNetwork& network, const py::object& size, const py::obj
 void savePicture(SharedNetwork& network, const py::object& path, const py::object& size, const py::object& center, const py::object& scale,
                  const py::object& showSignals, const py::object& showValues) {
   const std::string name = pathArgument(path, "path");
-  const PictureSpec spec = pictureSpec(size, center, scale, showSignals, showValues);
+  const PictureFraming framing = pictureFraming(size, center, scale, showSignals, showValues);
   WriteResult written;
   {
     py::gil_scoped_release released;
-    const NetworkPicture drawn = drawOffscreen(network, spec);
+    const NetworkPicture drawn = drawOffscreen(network, framing);
     if (drawn.image.isNull()) throw std::bad_alloc();
     const std::optional<QByteArray> png = encodePng(drawn.image);
     if (!png) throw std::runtime_error("the picture could not be encoded as PNG");

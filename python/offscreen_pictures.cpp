@@ -31,10 +31,10 @@ class PictureThread {
   PictureThread(const PictureThread&) = delete;
   PictureThread& operator=(const PictureThread&) = delete;
 
-  NetworkPicture draw(const Network& network, const PictureSpec& spec) {
+  NetworkPicture draw(const Network& network, const PictureFraming& framing) {
     std::unique_lock lock(mutex_);
     network_ = &network;
-    spec_ = &spec;
+    framing_ = &framing;
     changed_.notify_all();
     changed_.wait(lock, [this] { return network_ == nullptr; });
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
@@ -49,7 +49,7 @@ class PictureThread {
       changed_.wait(lock, [this] { return stopping_ || network_ != nullptr; });
       if (stopping_) return;
       try {
-        picture_ = drawPicture(*network_, *spec_);
+        picture_ = drawPicture(*network_, *framing_);
       } catch (...) {
         failure_ = std::current_exception();
       }
@@ -61,7 +61,7 @@ class PictureThread {
   std::mutex mutex_;
   std::condition_variable changed_;
   const Network* network_ = nullptr;  // the picture asked for, until it is drawn
-  const PictureSpec* spec_ = nullptr;
+  const PictureFraming* framing_ = nullptr;
   std::optional<NetworkPicture> picture_;
   std::exception_ptr failure_;
   bool stopping_ = false;
@@ -80,12 +80,12 @@ Offscreen& offscreen() {
 
 }  // namespace
 
-NetworkPicture drawOffscreen(SharedNetwork& network, const PictureSpec& spec) {
+NetworkPicture drawOffscreen(SharedNetwork& network, const PictureFraming& framing) {
   Offscreen& state = offscreen();
   const std::lock_guard lock(state.mutex);
   if (!state.thread) state.thread = std::make_unique<PictureThread>();
   SharedNetwork::Turn turn = network.turn();
-  return state.thread->draw(turn.network(), spec);
+  return state.thread->draw(turn.network(), framing);
 }
 
 void endOffscreenPictures() {

@@ -14,7 +14,7 @@ namespace vendrel::python {
 
 // Draws `network` between its iterations. The image is null when memory
 // ran out.
-NetworkPicture drawOffscreen(SharedNetwork& network, const PictureSpec& spec);
+NetworkPicture drawOffscreen(SharedNetwork& network, const PictureFraming& framing);
 
 // Ends the Qt application and its thread, if they were made (at the
 // interpreter's exit).

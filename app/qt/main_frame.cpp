@@ -13,7 +13,7 @@
 #include "app/command_ids.h"
 #include "app/qt/child_frame.h"
 #include "app/qt/icons.h"
-#include "app/qt/node_inspector.h"
+#include "app/qt/node_panel.h"
 #include "app/qt/node_palette.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/vendrelapp_app.h"
@@ -61,11 +61,11 @@ CMainFrame::CMainFrame(CVendrelappApp& app) : m_app(app), m_mdiArea(new QMdiArea
   addAccelerators(*this, *this);
   createStatusBar();
   // Hidden until asked for: the window starts as it always has.
-  m_inspector = new NodeInspector(this);  // owned by the window
-  addDockWidget(Qt::RightDockWidgetArea, m_inspector);
-  m_inspector->hide();
-  connect(m_inspector, &QDockWidget::visibilityChanged, this, [this] { updateInspector(); });
-  connect(m_inspector, &NodeInspector::fieldEdited, this, [this](const QString& label, const QString& text) {
+  m_nodePanel = new NodePanel(this);  // owned by the window
+  addDockWidget(Qt::RightDockWidgetArea, m_nodePanel);
+  m_nodePanel->hide();
+  connect(m_nodePanel, &QDockWidget::visibilityChanged, this, [this] { updateInspector(); });
+  connect(m_nodePanel, &NodePanel::fieldEdited, this, [this](const QString& label, const QString& text) {
     if (CVendrelappView* view = activeView()) view->OnInspectorEdit(label, text);
   });
   m_palette = new NodePalette(this);  // owned by the window
@@ -77,7 +77,7 @@ CMainFrame::CMainFrame(CVendrelappApp& app) : m_app(app), m_mdiArea(new QMdiArea
   commands().on(ID_VIEW_STATUS_BAR, [this] { OnBarCheck(*statusBar()); },
                 [this](CommandUI& ui) { ui.SetCheck(!statusBar()->isHidden()); });
   commands().on(ID_VIEW_INSPECTOR, [this] { OnViewInspector(); },
-                [this](CommandUI& ui) { ui.SetCheck(!m_inspector->isHidden()); });
+                [this](CommandUI& ui) { ui.SetCheck(!m_nodePanel->isHidden()); });
   commands().on(ID_VIEW_PALETTE, [this] { OnBarCheck(*m_palette); },
                 [this](CommandUI& ui) { ui.SetCheck(!m_palette->isHidden()); });
   auto whileChildOpen = [this](CommandUI& ui) { ui.Enable(activeChild() != nullptr); };
@@ -97,7 +97,7 @@ CMainFrame::~CMainFrame() {
   m_timer.stop();
   // The panels are destroyed with the window's QWidget part, after this
   // frame's own; as they hide then they must no longer call into it.
-  m_inspector->disconnect(this);
+  m_nodePanel->disconnect(this);
   m_palette->disconnect(this);
 }
 
@@ -209,26 +209,26 @@ void CMainFrame::OnChildrenChanged() {
 }
 
 bool CMainFrame::IsInspecting(const CVendrelappView& view) const {
-  return !m_inspector->isHidden() && activeView() == &view && view.GetDocument() != nullptr;
+  return !m_nodePanel->isHidden() && activeView() == &view && view.GetDocument() != nullptr;
 }
 
 void CMainFrame::ShowInspection(const CVendrelappView& view) {
   if (!IsInspecting(view)) return;
-  m_inspector->SetEditable(view.CanEditInspected());
-  m_inspector->ShowReading(view.reading(), view.holdsNode());
+  m_nodePanel->SetEditable(view.CanEditInspected());
+  m_nodePanel->ShowReading(view.reading(), view.holdsNode());
 }
 
 void CMainFrame::updateInspector() {
   CVendrelappView* view = activeView();
   const CVendrelappDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
   if (doc == nullptr) {
-    m_inspector->SetEditable(false);
-    m_inspector->ShowNetwork({}, {});
+    m_nodePanel->SetEditable(false);
+    m_nodePanel->ShowNetwork({}, {});
     return;
   }
-  m_inspector->SetEditable(view->CanEditInspected());
-  m_inspector->ShowNetwork(doc->GetTitle(), doc->Description());
-  m_inspector->ShowReading(view->reading(), view->holdsNode());
+  m_nodePanel->SetEditable(view->CanEditInspected());
+  m_nodePanel->ShowNetwork(doc->GetTitle(), doc->Description());
+  m_nodePanel->ShowReading(view->reading(), view->holdsNode());
   if (IsInspecting(*view)) view->ReadNode();
 }
 
@@ -370,10 +370,10 @@ void CMainFrame::OnBarCheck(QWidget& bar) { bar.setVisible(bar.isHidden()); }
 
 void CMainFrame::OnViewInspector() {
   const bool first = !m_inspectorShown;
-  OnBarCheck(*m_inspector);
+  OnBarCheck(*m_nodePanel);
   m_inspectorShown = true;
   // The windows keep most of the room; the user may widen the panel.
-  if (first) resizeDocks({m_inspector}, {m_inspector->sizeHint().width()}, Qt::Horizontal);
+  if (first) resizeDocks({m_nodePanel}, {m_nodePanel->sizeHint().width()}, Qt::Horizontal);
 }
 
 void CMainFrame::arrangeIcons() {

@@ -24,7 +24,7 @@ namespace vendrel {
 class CChildFrame;
 class CVendrelappApp;
 class CVendrelappView;
-class NodeInspector;
+class NodePanel;
 class NodePalette;
 
 class CMainFrame final : public QMainWindow, public CommandTarget, public CommandSink {
@@ -67,7 +67,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   // Which menu bar resource is shown (IDR_MAINFRAME or IDR_VENDRELATYPE).
   int menuResource() const { return m_menuResource; }
   QToolBar& toolBar() { return *m_wndToolBar; }
-  NodeInspector& inspector() { return *m_inspector; }
+  NodePanel& nodePanel() { return *m_nodePanel; }
   NodePalette& palette() { return *m_palette; }
 
   // True when `view` is the active view and the Node Inspector is open:
@@ -108,7 +108,7 @@ class CMainFrame final : public QMainWindow, public CommandTarget, public Comman
   CVendrelappApp& m_app;
   QMdiArea* m_mdiArea = nullptr;
   QToolBar* m_wndToolBar = nullptr;
-  NodeInspector* m_inspector = nullptr;
+  NodePanel* m_nodePanel = nullptr;
   NodePalette* m_palette = nullptr;
   bool m_inspectorShown = false;  // once shown, its width is the user's
   std::vector<QLabel*> m_panes;

@@ -6,9 +6,9 @@
 
 namespace vendrel {
 
-NetworkPicture drawPicture(const Network& network, const PictureSpec& spec) {
-  const ViewMapping view = pictureView(network, spec);
-  return {view, drawNetworkImage(network, view, spec.showFlags)};
+NetworkPicture drawPicture(const Network& network, const PictureFraming& framing) {
+  const ViewMapping view = pictureView(network, framing);
+  return {view, drawNetworkImage(network, view, framing.showFlags)};
 }
 
 std::optional<QByteArray> encodePng(const QImage& image) {

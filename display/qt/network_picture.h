@@ -19,7 +19,7 @@ struct NetworkPicture {
   QImage image;  // null when there was no memory for it
 };
 
-NetworkPicture drawPicture(const Network& network, const PictureSpec& spec);
+NetworkPicture drawPicture(const Network& network, const PictureFraming& framing);
 
 // The PNG file of `image`; nullopt when it could not be encoded.
 std::optional<QByteArray> encodePng(const QImage& image);

@@ -15,7 +15,7 @@
 #include "files/dump_file.h"
 #include "files/input_file.h"
 #include "tests/app/doc_test_helpers.h"
-#include "tests/support/special_targets.h"
+#include "tests/support/unusual_targets.h"
 #include "tests/support/temp_dir.h"
 
 namespace vendrel {
@@ -143,10 +143,10 @@ TEST_F(DocumentCommandsTest, SaveOfAReadOnlyFileAsksForAName) {
 
 // Save As and the animation file onto every kind of target: written by the
 // rules of an output file, or refused with a message, and nothing else left.
-TEST_F(DocumentCommandsTest, SaveAndAnimationOntoSpecialTargets) {
+TEST_F(DocumentCommandsTest, SaveAndAnimationOntoUnusualTargets) {
   std::vector<std::string> leftOut;
-  const std::vector<test::SpecialTarget> saves = test::makeSpecialTargets(dir.file("saves"), leftOut);
-  for (const test::SpecialTarget& t : saves) {
+  const std::vector<test::UnusualTarget> saves = test::makeUnusualTargets(dir.file("saves"), leftOut);
+  for (const test::UnusualTarget& t : saves) {
     SCOPED_TRACE("Save As onto " + t.what);
     host.answers = {t.name};
     host.messages.clear();
@@ -158,19 +158,19 @@ TEST_F(DocumentCommandsTest, SaveAndAnimationOntoSpecialTargets) {
       EXPECT_TRUE(host.messages.empty());
       EXPECT_EQ(nodesIn(t.written), 3u);
     }
-    EXPECT_EQ(test::checkSpecialTarget(t), "");
+    EXPECT_EQ(test::checkUnusualTarget(t), "");
   }
   EXPECT_EQ(test::strayFiles(dir.file("saves"), saves), "");
 
-  const std::vector<test::SpecialTarget> frames = test::makeSpecialTargets(dir.file("frames"), leftOut);
-  for (const test::SpecialTarget& t : frames) {
+  const std::vector<test::UnusualTarget> frames = test::makeUnusualTargets(dir.file("frames"), leftOut);
+  for (const test::UnusualTarget& t : frames) {
     SCOPED_TRACE("animation onto " + t.what);
     const WriteResult started = doc.StartAnimation(t.name, 1);
     EXPECT_EQ(started.ok, !t.written.empty()) << started.describe();
     if (!started.ok) {
       EXPECT_NE(started.describe().find(t.said), std::string::npos) << started.describe();
     }
-    EXPECT_EQ(test::checkSpecialTarget(t, /*mayBeEmpty=*/true), "");
+    EXPECT_EQ(test::checkUnusualTarget(t, /*mayBeEmpty=*/true), "");
   }
   doc.SetAnimation(nullptr, 1);
   EXPECT_EQ(test::strayFiles(dir.file("frames"), frames), "");

@@ -14,7 +14,7 @@
 #include "files/network_loader.h"
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/build_network.h"
-#include "tests/support/special_targets.h"
+#include "tests/support/unusual_targets.h"
 
 namespace vendrel {
 namespace {
@@ -147,12 +147,12 @@ TEST_F(ConvertCommand, ProblemsHaveTheToolsStatuses) {
 }
 
 // Every kind of output target, as for the outputs of a run.
-TEST_F(ConvertCommand, OutputsOntoSpecialTargets) {
+TEST_F(ConvertCommand, OutputsOntoUnusualTargets) {
   const std::string in = dir.write("in.dmp", "");
   std::vector<std::string> leftOut;
   const std::string folder = dir.file("targets");
-  const std::vector<test::SpecialTarget> targets = test::makeSpecialTargets(folder, leftOut);
-  for (const test::SpecialTarget& t : targets) {
+  const std::vector<test::UnusualTarget> targets = test::makeUnusualTargets(folder, leftOut);
+  for (const test::UnusualTarget& t : targets) {
     SCOPED_TRACE(t.what);
     const test::ToolRun r = tool("convert " + in + " " + t.name + " --as inp");
     if (t.written.empty()) {
@@ -161,7 +161,7 @@ TEST_F(ConvertCommand, OutputsOntoSpecialTargets) {
     } else {
       EXPECT_EQ(r.status, 0) << r.err;
     }
-    EXPECT_EQ(test::checkSpecialTarget(t), "");
+    EXPECT_EQ(test::checkUnusualTarget(t), "");
   }
   EXPECT_EQ(test::strayFiles(folder, targets), "");
   for (const std::string& kind : leftOut) std::printf("[ note     ] left out: %s\n", kind.c_str());

@@ -18,7 +18,7 @@
 #include "tests/cli/cli_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/small_disk.h"
-#include "tests/support/special_targets.h"
+#include "tests/support/unusual_targets.h"
 #include "tests/support/unprivileged.h"
 
 namespace vendrel {
@@ -105,13 +105,13 @@ TEST_F(HostileCli, ASaveIntoAReadOnlyFolder) {
 
 // Every kind of target for every output of a run: written by the rules of
 // an output file, or refused before the run, and nothing else left beside it.
-TEST_F(HostileCli, OutputsOntoSpecialTargets) {
+TEST_F(HostileCli, OutputsOntoUnusualTargets) {
   const std::string in = dir.write("in.inp", "node a wire 0 0 0 8\n");
   std::vector<std::string> leftOut;
   for (const std::string option : {"--save", "--anim", "--png"}) {
     const std::string folder = dir.file(option.substr(2));
-    const std::vector<test::SpecialTarget> targets = test::makeSpecialTargets(folder, leftOut);
-    for (const test::SpecialTarget& t : targets) {
+    const std::vector<test::UnusualTarget> targets = test::makeUnusualTargets(folder, leftOut);
+    for (const test::UnusualTarget& t : targets) {
       SCOPED_TRACE(option + " onto " + t.what);
       const test::ToolRun r = tool("run -n 3 " + option + " " + t.name + " " + in);
       if (t.written.empty()) {
@@ -121,7 +121,7 @@ TEST_F(HostileCli, OutputsOntoSpecialTargets) {
       } else {
         EXPECT_EQ(r.status, 0) << r.err;
       }
-      EXPECT_EQ(test::checkSpecialTarget(t), "");
+      EXPECT_EQ(test::checkUnusualTarget(t), "");
     }
     EXPECT_EQ(test::strayFiles(folder, targets), "") << option;
   }

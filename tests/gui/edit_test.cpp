@@ -15,7 +15,7 @@
 
 #include "app/command_ids.h"
 #include "app/qt/main_frame.h"
-#include "app/qt/node_inspector.h"
+#include "app/qt/node_panel.h"
 #include "app/qt/node_palette.h"
 #include "app/qt/vendrelapp_view.h"
 #include "files/dump_file.h"
@@ -333,7 +333,7 @@ TEST_F(EditTest, EditsWhileTheNetworkRunsAndItRunsOnFromThem) {
 
 TEST_F(EditTest, TheInspectorsFieldsChangeTheOneSelectedNode) {
   command(ID_VIEW_INSPECTOR);
-  NodeInspector& inspector = frame().inspector();
+  NodePanel& inspector = frame().nodePanel();
   QCoreApplication::processEvents();  // the panel takes its room
   key(Qt::Key_E);
   click(at(16, 0));

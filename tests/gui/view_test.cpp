@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "app/command_ids.h"
-#include "app/qt/node_inspector.h"
+#include "app/qt/node_panel.h"
 #include "app/qt/vendrelapp_view.h"
 #include "display/framing.h"
 #include "display/picture_frame.h"
@@ -192,7 +192,7 @@ TEST_F(ViewTest, SpaceRunsAndStopsAndThePeriodSteps) {
 }
 
 TEST_F(ViewTest, TheInspectorShowsTheNodeUnderThePointerLiveAndHoldsOneOnShiftClick) {
-  NodeInspector& inspector = frame().inspector();
+  NodePanel& inspector = frame().nodePanel();
   EXPECT_TRUE(inspector.isHidden()) << "the window starts as it always has";
   command(ID_VIEW_INSPECTOR);
   ASSERT_FALSE(inspector.isHidden());

@@ -10,7 +10,7 @@
 
 namespace vendrel::test {
 
-struct SpecialTarget {
+struct UnusualTarget {
   std::string what;     // "a pipe", for messages
   std::string name;     // what the output is told to write to
   std::string written;  // the file that must hold the output afterwards; empty: refused
@@ -20,16 +20,16 @@ struct SpecialTarget {
 
 // Makes the targets in `folder` (created). Kinds that cannot be made here
 // are left out, and `leftOut` says which and why (device nodes need root).
-std::vector<SpecialTarget> makeSpecialTargets(const std::string& folder, std::vector<std::string>& leftOut);
+std::vector<UnusualTarget> makeUnusualTargets(const std::string& folder, std::vector<std::string>& leftOut);
 
 // Empty when the target was treated by its rule: a refused one is just as it
 // was made, an allowed one holds a regular file (not empty unless
 // `mayBeEmpty`) where `written` says, and a link stays a link. Otherwise
 // what is wrong.
-std::string checkSpecialTarget(const SpecialTarget& target, bool mayBeEmpty = false);
+std::string checkUnusualTarget(const UnusualTarget& target, bool mayBeEmpty = false);
 
 // Empty when `folder` holds only the targets and the files written for them
 // (no temporary file left behind); otherwise the names of the others.
-std::string strayFiles(const std::string& folder, const std::vector<SpecialTarget>& targets);
+std::string strayFiles(const std::string& folder, const std::vector<UnusualTarget>& targets);
 
 }  // namespace vendrel::test

@@ -20,11 +20,11 @@ class QLineEdit;
 
 namespace vendrel {
 
-class NodeInspector final : public QDockWidget {
+class NodePanel final : public QDockWidget {
   Q_OBJECT
 
  public:
-  explicit NodeInspector(QWidget* parent);
+  explicit NodePanel(QWidget* parent);
 
   // The active network: its title and what its script says of it; an empty
   // title when no network is active.

@@ -1,4 +1,4 @@
-#include "tests/support/special_targets.h"
+#include "tests/support/unusual_targets.h"
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -45,10 +45,10 @@ fs::file_type typeOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<SpecialTarget> makeSpecialTargets(const std::string& folder, std::vector<std::string>& leftOut) {
+std::vector<UnusualTarget> makeUnusualTargets(const std::string& folder, std::vector<std::string>& leftOut) {
   fs::create_directories(folder);
   const auto in = [&](const std::string& name) { return folder + "/" + name; };
-  std::vector<SpecialTarget> targets;
+  std::vector<UnusualTarget> targets;
   const auto allowed = [&](const char* what, const std::string& name, const std::string& written, Kind kind) {
     targets.push_back({what, name, written, "", kind});
   };
@@ -89,7 +89,7 @@ std::vector<SpecialTarget> makeSpecialTargets(const std::string& folder, std::ve
   return targets;
 }
 
-std::string checkSpecialTarget(const SpecialTarget& t, bool mayBeEmpty) {
+std::string checkUnusualTarget(const UnusualTarget& t, bool mayBeEmpty) {
   const fs::file_type type = typeOf(t.name);
   switch (t.kind) {
     case kLinkToFile:
@@ -124,9 +124,9 @@ std::string checkSpecialTarget(const SpecialTarget& t, bool mayBeEmpty) {
   return "";
 }
 
-std::string strayFiles(const std::string& folder, const std::vector<SpecialTarget>& targets) {
+std::string strayFiles(const std::string& folder, const std::vector<UnusualTarget>& targets) {
   std::set<std::string> known;
-  for (const SpecialTarget& t : targets) {
+  for (const UnusualTarget& t : targets) {
     known.insert(fs::path(t.name).filename().string());
     if (!t.written.empty()) known.insert(fs::path(t.written).filename().string());
   }

@@ -1,4 +1,4 @@
-#include "app/qt/node_inspector.h"
+#include "app/qt/node_panel.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -26,7 +26,7 @@ QString stateOf(const std::optional<NodeReading>& reading, bool held, bool edita
 
 }  // namespace
 
-NodeInspector::NodeInspector(QWidget* parent)
+NodePanel::NodePanel(QWidget* parent)
     : QDockWidget(tr("Node Inspector"), parent), m_header(new QLabel), m_state(new QLabel) {
   setObjectName(QStringLiteral("inspector"));
   auto* body = new QWidget;
@@ -63,7 +63,7 @@ NodeInspector::NodeInspector(QWidget* parent)
   ShowNetwork({}, {});
 }
 
-void NodeInspector::ShowNetwork(const std::string& title, const std::string& description) {
+void NodePanel::ShowNetwork(const std::string& title, const std::string& description) {
   QString header = toQString(title);
   if (!description.empty()) header += QStringLiteral("\n\n") + toQString(description);
   m_header->setText(header);
@@ -71,7 +71,7 @@ void NodeInspector::ShowNetwork(const std::string& title, const std::string& des
   ShowReading(std::nullopt, false);
 }
 
-void NodeInspector::ShowReading(const std::optional<NodeReading>& reading, bool held) {
+void NodePanel::ShowReading(const std::optional<NodeReading>& reading, bool held) {
   m_state->setText(stateOf(reading, held, m_editable));
   if (!reading) {
     for (QLineEdit* field : m_fields) field->clear();
@@ -87,19 +87,19 @@ void NodeInspector::ShowReading(const std::optional<NodeReading>& reading, bool 
   }
 }
 
-QSize NodeInspector::sizeHint() const {
+QSize NodePanel::sizeHint() const {
   constexpr int kCharacters = 56;
   return {fontMetrics().averageCharWidth() * kCharacters, QDockWidget::sizeHint().height()};
 }
 
-QString NodeInspector::fieldText(const QString& label) const {
+QString NodePanel::fieldText(const QString& label) const {
   for (const QLineEdit* field : m_fields) {
     if (field->objectName() == label) return field->text();
   }
   return {};
 }
 
-void NodeInspector::SetEditable(bool editable) {
+void NodePanel::SetEditable(bool editable) {
   if (editable == m_editable) return;
   m_editable = editable;
   for (QLineEdit* field : m_fields) {
@@ -107,15 +107,15 @@ void NodeInspector::SetEditable(bool editable) {
   }
 }
 
-QLineEdit* NodeInspector::field(const QString& label) const {
+QLineEdit* NodePanel::field(const QString& label) const {
   for (QLineEdit* field : m_fields) {
     if (field->objectName() == label) return field;
   }
   return nullptr;
 }
 
-QString NodeInspector::stateText() const { return m_state->text(); }
+QString NodePanel::stateText() const { return m_state->text(); }
 
-QString NodeInspector::headerText() const { return m_header->text(); }
+QString NodePanel::headerText() const { return m_header->text(); }
 
 }  // namespace vendrel
