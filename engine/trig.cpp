@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/axis_arc_tangent.h"
 #include "engine/trig_kernels.h"
 #include "engine/trig_variant.h"
 
@@ -39,6 +40,7 @@ SinCos sinCos(double angle) {
 
 double arcTangent(double y, double x) {
   if (std::isnan(y) || std::isnan(x)) return nanOf(y, x);
+  if (onAxis(y, x)) return arcTangentOnAxis(y, x);
   return Sleef_cinz_atan2d1_u10purec(y, x);
 }
 
@@ -51,6 +53,10 @@ void sinCos8(const double* angles, double* sines, double* cosines) {
 }
 
 void arcTangent8(const double* y, const double* x, double* out) {
+  if (allOnAxes(y, x)) {
+    for (std::size_t k = 0; k < kTrigBatch; ++k) out[k] = arcTangentOnAxis(y[k], x[k]);
+    return;
+  }
   kernels().arcTangent8(y, x, out);
   if (!anyNaN(y) && !anyNaN(x)) return;
   for (std::size_t k = 0; k < kTrigBatch; ++k) {

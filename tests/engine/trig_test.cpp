@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/axis_arc_tangent.h"
 #include "engine/geometry.h"
 #include "engine/trig_kernels.h"
 #include "engine/trig_variant.h"
@@ -118,6 +119,57 @@ TEST(Trig, SpecialValuesAsTheCLibraryGivesThem) {
   for (const double a : {kInf, -kInf}) {
     EXPECT_TRUE(std::isnan(sinCos(a).sin));
     EXPECT_TRUE(std::isnan(sinCos(a).cos));
+  }
+}
+
+// Directions along an axis take a shortcut past SLEEF: it must give SLEEF's
+// own bits for every sign and magnitude, alone and eight at a time, and a
+// batch with one lane off the axes (or a NaN beside a zero) must still go
+// to SLEEF for that lane.
+TEST(TrigAxis, TheShortcutGivesSleefsBits) {
+  const TrigKernels& sleef = *trigKernels(TrigVariant::scalar);
+  const double magnitudes[] = {0.0, 5e-324, 1e-300, 1e-20, 0.5, 1.0, 16.0, 1e10, 1e300,
+                               std::numeric_limits<double>::max(), kInf};
+  std::vector<double> ys;
+  std::vector<double> xs;
+  for (const double ym : magnitudes) {
+    for (const double xm : magnitudes) {
+      if (ym != 0 && xm != 0) continue;
+      for (const double y : {ym, -ym}) {
+        for (const double x : {xm, -xm}) {
+          ys.push_back(y);
+          xs.push_back(x);
+        }
+      }
+    }
+  }
+  while (ys.size() % kTrigBatch != 0) {
+    ys.push_back(0.0);
+    xs.push_back(1.0);
+  }
+  for (std::size_t i = 0; i < ys.size(); i += kTrigBatch) {
+    ASSERT_TRUE(allOnAxes(&ys[i], &xs[i]));
+    double expected[kTrigBatch];
+    double batch[kTrigBatch];
+    sleef.arcTangent8(&ys[i], &xs[i], expected);
+    arcTangent8(&ys[i], &xs[i], batch);
+    for (std::size_t k = 0; k < kTrigBatch; ++k) {
+      EXPECT_EQ(bitsOf(batch[k]), bitsOf(expected[k])) << "atan2(" << ys[i + k] << ", " << xs[i + k] << ")";
+      EXPECT_EQ(bitsOf(arcTangent(ys[i + k], xs[i + k])), bitsOf(expected[k]));
+    }
+  }
+  struct Lane {
+    double y;
+    double x;
+  };
+  for (const Lane odd : {Lane{0.25, 0.25}, Lane{0.0, kNaN}, Lane{kNaN, -0.0}}) {
+    double y[kTrigBatch] = {0.0, 1.0, -0.0, 0.0, 2.0, 0.0, -3.0, odd.y};
+    double x[kTrigBatch] = {1.0, 0.0, -1.0, -0.0, 0.0, 7.0, 0.0, odd.x};
+    EXPECT_FALSE(allOnAxes(y, x)) << odd.y << ", " << odd.x;
+    double batch[kTrigBatch];
+    arcTangent8(y, x, batch);
+    for (std::size_t k = 0; k < kTrigBatch; ++k) EXPECT_EQ(bitsOf(batch[k]), bitsOf(arcTangent(y[k], x[k]))) << k;
+    EXPECT_EQ(bitsOf(batch[7]), bitsOf(std::atan2(odd.y, odd.x)));
   }
 }
 
