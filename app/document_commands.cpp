@@ -115,7 +115,25 @@ void DocumentCommands::DoSave(const std::string& path) {
   host_.documentSaved(doc_);
 }
 
-void DocumentCommands::OnFileClose() { host_.closeDocument(doc_); }
+void DocumentCommands::OnFileClose() {
+  if (SaveModified()) host_.closeDocument(doc_);
+}
+
+bool DocumentCommands::SaveModified() {
+  if (!doc_.IsModified()) return true;
+  switch (host_.dialogs().askSaveChanges("Save changes to " + doc_.GetTitle() + "?")) {
+    case SaveAnswer::Discard:
+      return true;
+    case SaveAnswer::Cancel:
+      return false;
+    case SaveAnswer::Save:
+      break;
+  }
+  OnFileSave();
+  // Still modified: Save As was cancelled, the script was declined, or the
+  // write failed and a message has said why.
+  return !doc_.IsModified();
+}
 
 void DocumentCommands::OnFileRevert() {
   const std::string& path = doc_.GetPathName();

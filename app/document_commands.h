@@ -47,7 +47,14 @@ class DocumentCommands : public CommandTarget {
   // Offers a dump (exact) or an input script, chosen by the name's ending;
   // before a script is written the user learns what it would not hold.
   void OnFileSaveAs();
+  // Closes the document, once SaveModified lets it.
   void OnFileClose();
+  // Before the document closes: when it has been edited since it was read
+  // or saved, asks whether to save it, and saves it as File > Save does on
+  // Save. True when it may close (not modified, Discard, or saved); false
+  // on Cancel or when the save was cancelled or failed (the failure has
+  // been said), and the document then stays as it is.
+  bool SaveModified();
   // Reads the network again from the document's file, asking first when it
   // has run or been changed since it was read or saved.
   void OnFileRevert();

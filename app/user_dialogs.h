@@ -29,6 +29,9 @@ struct FileRequest {
   std::vector<FileFilter> filters;
 };
 
+// The answers to "Save changes to ...?" when a modified network is closing.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 class UserDialogs {
  public:
   virtual ~UserDialogs() = default;
@@ -41,6 +44,9 @@ class UserDialogs {
   virtual void showMessage(const std::string& text) = 0;
   // A question with Yes and No buttons; true for Yes.
   virtual bool askYesNo(const std::string& question) = 0;
+  // A question with Save, Discard and Cancel buttons, asked before a
+  // modified network closes.
+  virtual SaveAnswer askSaveChanges(const std::string& question) = 0;
   // A whole number from `lowest` to `highest`, proposing `initial`; nothing
   // when the user cancels.
   virtual std::optional<std::int64_t> askNumber(const std::string& title, const std::string& label,

@@ -112,6 +112,7 @@ ReadResult CVendrelappDoc::Revert() {
     m_nFileIteration = m_network->iteration;
     m_bChangedSinceFile = false;
   }
+  SetModifiedFlag(false);
   m_lastRead = read;
   return read;  // the old network goes now, outside the bracket
 }
@@ -136,6 +137,7 @@ ReadResult CVendrelappDoc::ApplyChanges(const std::string& path, ChangeTarget& t
   ReadResult applied = applyChangeFile(path, *m_network, target);
   if (applied.opened()) {
     m_bChangedSinceFile = true;
+    SetModifiedFlag();
     m_names.keepOnlyNodesOf(*m_network);
   }
   return applied;

@@ -109,8 +109,9 @@ class CVendrelappDoc : public Document {
   // Reads the document's file again, as Open did, and puts the network it
   // holds in place of this one, stopped. The file is read while the
   // simulation runs on; the networks change places inside the pause
-  // bracket. When the file cannot be opened nothing changes, and the
-  // result says why. The animation output stays as it is.
+  // bracket, and the document is no longer modified. When the file cannot
+  // be opened nothing changes, and the result says why. The animation
+  // output stays as it is.
   ReadResult Revert();
   // True when the network has run, or a change file has been applied to
   // it, since it was read or saved.
@@ -123,8 +124,9 @@ class CVendrelappDoc : public Document {
   // or at the network's turn (ReadNetwork): Revert replaces them.
   const NodeNames& Names() const { return m_names; }
 
-  // Applies a change file (.rpl) inside the pause bracket; the run state and
-  // the modified flag stay as they are.
+  // Applies a change file (.rpl) inside the pause bracket; the run state
+  // stays as it is, and a file that opens marks the document modified, as
+  // an edit does.
   ReadResult ApplyChanges(const std::string& path);
   // The same, each change made by `target` (which keeps them to undo).
   ReadResult ApplyChanges(const std::string& path, ChangeTarget& target);

@@ -23,6 +23,7 @@ class SilentDialogs final : public ShellDialogs {
  public:
   void showMessage(const std::string& text) override;
   bool askYesNo(const std::string&) override { return false; }
+  SaveAnswer askSaveChanges(const std::string&) override { return SaveAnswer::Discard; }
   std::optional<std::int64_t> askNumber(const std::string&, const std::string&, std::int64_t, std::int64_t,
                                         std::int64_t) override {
     return std::nullopt;

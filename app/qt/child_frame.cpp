@@ -28,6 +28,12 @@ void CChildFrame::ShowDescription() {
 }
 
 void CChildFrame::closeEvent(QCloseEvent* e) {
+  // The close button, Ctrl+W and the window menu all come here; File >
+  // Close has asked already and marked its document as closing.
+  if (!m_template.CanCloseFrame(*this)) {
+    e->ignore();
+    return;
+  }
   m_template.OnFrameClosing(*this);
   QMdiSubWindow::closeEvent(e);
 }

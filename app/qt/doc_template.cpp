@@ -24,6 +24,12 @@ std::unique_ptr<DocTemplate::OpenDocument> DocTemplate::makeDocument() {
   document->doc = std::make_unique<CVendrelappDoc>();
   document->commands = std::make_unique<DocumentCommands>(*document->doc, m_host);
   document->undoStack = std::make_unique<QUndoStack>();
+  // Undoing every edit since the file was read or saved brings the network
+  // back to it: nothing then to ask about on closing. The edits themselves
+  // have marked the document modified already.
+  CVendrelappDoc* doc = document->doc.get();
+  QObject::connect(document->undoStack.get(), &QUndoStack::cleanChanged, document->undoStack.get(),
+                   [doc](bool clean) { doc->SetModifiedFlag(!clean); });
   return document;
 }
 
@@ -93,6 +99,29 @@ void DocTemplate::UpdateFrameTitles(OpenDocument& document) {
   m_frame.OnChildrenChanged();
 }
 
+bool DocTemplate::CanCloseFrame(CChildFrame& frame) {
+  OpenDocument* document = findByFrame(frame);
+  if (document == nullptr || document->closing) return true;
+  const auto open = std::ranges::count_if(document->frames, [](const QPointer<CChildFrame>& f) { return !f.isNull(); });
+  if (open > 1) return true;
+  return document->commands->SaveModified();
+}
+
+bool DocTemplate::SaveAllModified() {
+  // By index: no answer opens or closes a document, and an index stays
+  // valid even if one did.
+  for (std::size_t i = 0; i < m_documents.size(); ++i) {
+    OpenDocument* document = m_documents[i].get();
+    if (!document->doc->IsModified()) continue;
+    // The user sees which network the question is about.
+    if (!document->frames.empty() && document->frames.front()) {
+      m_frame.mdiArea().setActiveSubWindow(document->frames.front());
+    }
+    if (!document->commands->SaveModified()) return false;
+  }
+  return true;
+}
+
 void DocTemplate::OnFrameClosing(CChildFrame& frame) {
   for (auto& document : m_documents) {
     auto& frames = document->frames;
@@ -137,6 +166,14 @@ void DocTemplate::destroy(OpenDocument& document) {
 
 DocTemplate::OpenDocument* DocTemplate::find(const CVendrelappDoc& doc) {
   const auto it = std::ranges::find_if(m_documents, [&](const auto& d) { return d->doc.get() == &doc; });
+  return it != m_documents.end() ? it->get() : nullptr;
+}
+
+DocTemplate::OpenDocument* DocTemplate::findByFrame(const CChildFrame& frame) {
+  const auto holds = [&](const auto& d) {
+    return std::ranges::any_of(d->frames, [&](const QPointer<CChildFrame>& f) { return f.data() == &frame; });
+  };
+  const auto it = std::ranges::find_if(m_documents, holds);
   return it != m_documents.end() ? it->get() : nullptr;
 }
 

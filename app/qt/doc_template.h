@@ -48,8 +48,16 @@ class DocTemplate {
   // Another window on the document (Window > New Window).
   CChildFrame* CreateNewFrame(OpenDocument& document);
 
+  // Close without asking; the shell has asked already where it should.
   void CloseDocument(CVendrelappDoc& doc);
   void CloseAllDocuments();
+  // Whether `frame` may close: a document's last window asks to save its
+  // network when it is modified (DocumentCommands::SaveModified); other
+  // windows, and the windows of a document being closed, just close.
+  bool CanCloseFrame(CChildFrame& frame);
+  // Before quitting: asks for each modified document in turn, showing its
+  // window; false as soon as one answer keeps its document open.
+  bool SaveAllModified();
   // Called by a child frame that is closing; the document goes with its last window.
   void OnFrameClosing(CChildFrame& frame);
 
@@ -65,6 +73,7 @@ class DocTemplate {
   std::unique_ptr<OpenDocument> makeDocument();
   OpenDocument& adopt(std::unique_ptr<OpenDocument> document);
   OpenDocument* findByPath(const std::string& fullPath);
+  OpenDocument* findByFrame(const CChildFrame& frame);
   void destroy(OpenDocument& document);
   OpenDocument* refuse(std::string problem);
 

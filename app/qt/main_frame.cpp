@@ -400,8 +400,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {
-  // Every document stops its thread as it closes; none is ever modified,
-  // so nothing asks to be saved.
+  // Each modified network asks first; Cancel at any of them keeps every
+  // window open. Every document stops its thread as it closes.
+  if (!m_app.docTemplate().SaveAllModified()) {
+    e->ignore();
+    return;
+  }
   m_app.docTemplate().CloseAllDocuments();
   QMainWindow::closeEvent(e);
 }

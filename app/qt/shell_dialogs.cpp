@@ -66,6 +66,19 @@ bool QtShellDialogs::askYesNo(const std::string& question) {
                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+SaveAnswer QtShellDialogs::askSaveChanges(const std::string& question) {
+  // Save is the default, as a press of Enter keeps the edits.
+  switch (QMessageBox::question(dialogParent(), toQString(loadString(IDS_APP_TITLE)), qstr(question),
+                                QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+      return SaveAnswer::Save;
+    case QMessageBox::Discard:
+      return SaveAnswer::Discard;
+    default:
+      return SaveAnswer::Cancel;  // Cancel, Escape or the box's close button
+  }
+}
+
 std::optional<std::int64_t> QtShellDialogs::askNumber(const std::string& title, const std::string& label,
                                                      std::int64_t lowest, std::int64_t highest, std::int64_t initial) {
   // Qt's number dialog takes an int; the program asks for nothing larger.

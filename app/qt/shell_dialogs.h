@@ -31,6 +31,7 @@ class QtShellDialogs final : public ShellDialogs {
  public:
   void showMessage(const std::string& text) override;
   bool askYesNo(const std::string& question) override;
+  SaveAnswer askSaveChanges(const std::string& question) override;
   std::optional<std::int64_t> askNumber(const std::string& title, const std::string& label, std::int64_t lowest,
                                         std::int64_t highest, std::int64_t initial) override;
   int runModal(QDialog& dialog) override;

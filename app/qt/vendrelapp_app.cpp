@@ -85,7 +85,11 @@ void CVendrelappApp::OnOpenRecentFile(std::size_t index) {
 void CVendrelappApp::OnAppExit() { m_pMainWnd->close(); }
 
 void CVendrelappApp::documentSaved(CVendrelappDoc& doc) {
-  if (DocTemplate::OpenDocument* document = m_template->find(doc)) m_template->UpdateFrameTitles(*document);
+  if (DocTemplate::OpenDocument* document = m_template->find(doc)) {
+    // Undoing back to here brings the network back to its file.
+    document->undoStack->setClean();
+    m_template->UpdateFrameTitles(*document);
+  }
   addRecentFile(doc.GetPathName());
 }
 

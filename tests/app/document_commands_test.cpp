@@ -46,6 +46,10 @@ class ScriptedHost : public DocumentHost, public UserDialogs {
     questions.push_back(question);
     return yes;
   }
+  SaveAnswer askSaveChanges(const std::string& question) override {
+    questions.push_back(question);
+    return saveAnswer;
+  }
   std::optional<std::int64_t> askNumber(const std::string& title, const std::string&, std::int64_t, std::int64_t,
                                         std::int64_t) override {
     questions.push_back(title);
@@ -53,6 +57,7 @@ class ScriptedHost : public DocumentHost, public UserDialogs {
   }
   std::vector<std::string> questions;
   bool yes = false;
+  SaveAnswer saveAnswer = SaveAnswer::Cancel;
 
  protected:
   std::optional<std::string> chooseFile(const FileRequest& request) override {

@@ -44,6 +44,14 @@ bool ScriptedDialogs::askYesNo(const std::string& question) {
   return answer;
 }
 
+SaveAnswer ScriptedDialogs::askSaveChanges(const std::string& question) {
+  questions.push_back(question);
+  if (saveAnswers.empty()) return SaveAnswer::Discard;
+  const SaveAnswer answer = saveAnswers.front();
+  saveAnswers.pop_front();
+  return answer;
+}
+
 std::optional<std::int64_t> ScriptedDialogs::askNumber(const std::string& title, const std::string&, std::int64_t,
                                                       std::int64_t, std::int64_t) {
   questions.push_back(title);

@@ -38,6 +38,10 @@ class ScriptedDialogs final : public ShellDialogs {
   // Answers to yes-or-no questions, in order; with none left, No.
   std::deque<bool> answers;
   std::vector<std::string> questions;
+  // Answers to "Save changes to ...?", in order; with none left, Discard,
+  // so that a test that closes an edited network without caring goes on as
+  // it did. The questions go to `questions`.
+  std::deque<SaveAnswer> saveAnswers;
   // Answers to number dialogs, in order; nullopt (or none left) is Cancel.
   std::deque<std::optional<std::int64_t>> numbers;
   // Plays the user's part in a modal dialog and returns its result; without
@@ -48,6 +52,7 @@ class ScriptedDialogs final : public ShellDialogs {
 
   void showMessage(const std::string& text) override { messages.push_back(text); }
   bool askYesNo(const std::string& question) override;
+  SaveAnswer askSaveChanges(const std::string& question) override;
   std::optional<std::int64_t> askNumber(const std::string& title, const std::string& label, std::int64_t lowest,
                                         std::int64_t highest, std::int64_t initial) override;
   int runModal(QDialog& dialog) override;
