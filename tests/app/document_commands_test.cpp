@@ -258,6 +258,7 @@ TEST_F(RevertTest, RevertGivesTheNetworkOfAFreshLoadAskingFirstWhenItHasChanged)
 
   steps(5);
   ASSERT_NE(dumpBytes(), fresh);
+  EXPECT_FALSE(doc.IsModified()) << "running is not an edit: closing asks nothing";
   ASSERT_TRUE(route.dispatch(ID_FILE_REVERT));  // and the user says no
   ASSERT_EQ(host.questions.size(), 1u);
   EXPECT_NE(host.questions[0].find("net.inp"), std::string::npos);
@@ -276,9 +277,11 @@ TEST_F(RevertTest, RevertGivesTheNetworkOfAFreshLoadAskingFirstWhenItHasChanged)
   host.answers = {dir.write("cut.rpl", "exc -10 -10 10 10\n")};
   ASSERT_TRUE(route.dispatch(ID_EDIT_APPLYCHANGES));
   EXPECT_TRUE(doc.HasChangedSinceFile());
+  EXPECT_TRUE(doc.IsModified()) << "a change file is an edit";
   ASSERT_TRUE(route.dispatch(ID_FILE_REVERT));
   EXPECT_EQ(host.questions.size(), 3u);
   EXPECT_EQ(dumpBytes(), fresh);
+  EXPECT_FALSE(doc.IsModified());
 }
 
 TEST_F(RevertTest, AFileThatCannotBeReadLeavesTheNetworkAndANewOneHasNothingToRevertTo) {
