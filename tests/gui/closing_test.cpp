@@ -106,6 +106,7 @@ TEST_F(ClosingTest, ClosingAWindowAsksOnlyForAnEditedNetworkAndDoesWhatTheAnswer
       }
       std::string direct;
       if (c.fileIsTheEditedNetwork) {
+        CVendrelappDoc::PauseScope hold(doc);
         ASSERT_TRUE(writeDumpFile(doc.GetNetwork(), dir.file("direct.dmp")).ok);
         direct = readWholeFile(dir.file("direct.dmp"));
       }
