@@ -167,6 +167,11 @@ void DocumentCommands::OnRunRunFor() {
 }
 
 void DocumentCommands::OnIdle() {
+  if (const auto failure = doc_.TakeAnimationFailure()) {
+    const std::string text = failure->describe();
+    host_.showStatus(doc_.GetTitle() + ": " + text);
+    host_.dialogs().showMessage(text);
+  }
   if (const auto stoppedAt = doc_.TakeRunForEnd()) {
     host_.showStatus(doc_.GetTitle() + ": ran " + std::to_string(doc_.RunForCount()) +
                      " iterations and stopped at iteration " + std::to_string(*stoppedAt));

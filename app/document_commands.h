@@ -66,7 +66,9 @@ class DocumentCommands : public CommandTarget {
   // Asks for a number of iterations, runs that many and stops.
   void OnRunRunFor();
   // Called on every refresh tick: says in the message pane when a Run For
-  // has made its iterations (and stops the network there).
+  // has made its iterations (and stops the network there), and in a message
+  // box as well when an animation frame could not be written (the run has
+  // stopped and the file is closed).
   void OnIdle();
 
  private:

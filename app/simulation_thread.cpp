@@ -20,6 +20,7 @@ bool SimulationThread::start(std::function<void()> work) {
   m_bFinished.store(0);
   m_bOutOfPark.store(0);
   runFor_.cancel();
+  workStop_.store(0);
   work_ = std::move(work);
   error_.clear();
 
@@ -90,7 +91,7 @@ bool SimulationThread::heldInPark() const {
 }
 
 bool SimulationThread::holdsItself() const {
-  if (runFor_.reached()) return true;
+  if (heldByRun()) return true;
   // Without a limit the clock is not read at all.
   return speedLimit_.limited() && speedLimit_.heldUntil(SpeedLimit::Clock::now()).has_value();
 }
@@ -168,7 +169,7 @@ void SimulationThread::endPause(bool ownsPause) {
   // thread not yet there leaves. Under a speed limit it may wait up to a
   // period, which the interface does not.
   if (ack == 1 && !speedLimit_.limited()) {
-    while (m_bPausedAck.load() == 1 && !runFor_.reached()) std::this_thread::yield();
+    while (m_bPausedAck.load() == 1 && !heldByRun()) std::this_thread::yield();
   }
 }
 
@@ -186,6 +187,14 @@ bool SimulationThread::takeRunForEnd() {
   if (!runFor_.reached()) return false;
   m_bPause.store(1);  // the thread holds itself meanwhile, so no work slips in
   runFor_.cancel();
+  return true;
+}
+
+bool SimulationThread::takeWorkStop() {
+  if (workStop_.load() == 0) return false;
+  m_bPause.store(1);  // before the latch goes, so that no work slips in between
+  runFor_.cancel();
+  workStop_.store(0);
   return true;
 }
 

@@ -68,7 +68,10 @@
 // the park's bell with the time its work is due as the deadline, so it never
 // spins, and every release still wakes it at once. endPause does not wait
 // for it to leave while it holds itself, nor under a speed limit, which could
-// keep the interface waiting for up to a period.
+// keep the interface waiting for up to a period. A work may also ask the run
+// to stop after it (stopAfterWork: an animation frame could not be written);
+// the thread then holds itself as at a Run For's end, since only the
+// interface writes the pause flag, until the interface takes the stop.
 
 #include <atomic>
 #include <chrono>
@@ -162,7 +165,7 @@ class SimulationThread {
   bool pauseAsked() const { return m_bPause.load() != 0; }
   // Whether the thread is let run: no pause asked, and not at the end of a
   // Run For.
-  bool runAsked() const { return m_bPause.load() == 0 && !runFor_.reached(); }
+  bool runAsked() const { return m_bPause.load() == 0 && !heldByRun(); }
 
   // At most `perSecond` works a second from the next one on (0 or less: no
   // limit). Steps are never held back.
@@ -182,6 +185,14 @@ class SimulationThread {
   // Once a Run For's works are done: halts the thread, which has held itself
   // since, so that no work slips in, and returns true; false otherwise.
   bool takeRunForEnd();
+
+  // Simulation thread, from its work: the run stops after this work. The
+  // thread holds itself in its park from then on, even when a bracket that
+  // began meanwhile lifts the pause, until takeWorkStop.
+  void stopAfterWork() { workStop_.store(1); }
+  // Interface thread: once a work has asked to stop, halts the thread (and
+  // any Run For) and returns true; false otherwise.
+  bool takeWorkStop();
 
   // Returns once the thread is parked between two works and will stay so
   // until endPause, and no other thread reads; true when this bracket set
@@ -214,6 +225,8 @@ class SimulationThread {
   // A thread let run that waits for its next work under the speed limit,
   // or that has made the works of a Run For.
   bool holdsItself() const;
+  // At a Run For's end, or stopped by its work, not yet taken.
+  bool heldByRun() const { return runFor_.reached() || workStop_.load() != 0; }
   void idleInPark();
   // Wakes the parked thread after a store that may release it.
   void ringPark();
@@ -238,6 +251,7 @@ class SimulationThread {
   int pauseDepth_ = 0;  // brackets open on the interface thread
   SpeedLimit speedLimit_;
   RunForTarget runFor_;
+  std::atomic<std::int32_t> workStop_{0};  // set by the thread, cleared by the interface
   // Called by the thread only, between leaving the park and coming back.
   std::function<void()> work_;
   Options options_;

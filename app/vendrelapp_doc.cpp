@@ -26,15 +26,40 @@ bool CVendrelappDoc::StartThread() {
   StopThread();
   m_pAnimStream.reset();
   m_strAnimPath.clear();
+  m_bAnimBroken.store(false);
+  {
+    const std::lock_guard<std::mutex> lock(m_animFailureMutex);
+    m_animFailure.reset();
+  }
   m_nFrameInterval = kDefaultFrameInterval;
   return m_simulation.start([this] { RunIteration(); });
 }
 
 void CVendrelappDoc::RunIteration() {
   std::ostream* stream = m_pAnimStream.get();
-  if (stream != nullptr) writeFrameIfDue(*m_network, *stream, m_nFrameInterval);
+  if (stream != nullptr && !m_bAnimBroken.load()) {
+    errno = 0;
+    writeFrameIfDue(*m_network, *stream, m_nFrameInterval);
+    if (!stream->good()) {
+      // Not iterated: a new animation started here writes this frame again.
+      BreakAnimation(*stream, errno);
+      return;
+    }
+  }
   m_network->iterate();
   m_nIteration.store(m_network->iteration, std::memory_order_relaxed);
+}
+
+void CVendrelappDoc::BreakAnimation(std::ostream& stream, int systemError) {
+  m_bAnimBroken.store(true);
+  // The file keeps what reached it; the interface lets the stream go later,
+  // inside a pause bracket, since it reads the stream's pointer meanwhile.
+  if (auto* file = dynamic_cast<std::ofstream*>(&stream)) file->close();
+  // Before the record: once the interface sees the failure, the stop it
+  // takes is there.
+  m_simulation.stopAfterWork();
+  const std::lock_guard<std::mutex> lock(m_animFailureMutex);
+  m_animFailure = AnimationFailure{m_strAnimPath, m_network->iteration, systemError};
 }
 
 bool CVendrelappDoc::OnNewDocument() {
@@ -147,6 +172,7 @@ bool CVendrelappDoc::SetAnimation(std::unique_ptr<std::ostream> stream, std::int
   PauseScope hold(*this);
   m_pAnimStream.reset();  // closes the previous file before a new one is kept
   m_strAnimPath.clear();
+  m_bAnimBroken.store(false);
   if (stream && stream->good()) m_pAnimStream = std::move(stream);
   // The frame test divides by the interval.
   m_nFrameInterval = std::clamp(interval, std::int32_t{1}, kMaxFrameInterval);
@@ -177,6 +203,20 @@ WriteResult CVendrelappDoc::StartAnimation(const std::string& path, std::int32_t
 }
 
 void CVendrelappDoc::StopAnimation() { SetAnimation(nullptr, m_nFrameInterval); }
+
+std::optional<AnimationFailure> CVendrelappDoc::TakeAnimationFailure() {
+  std::optional<AnimationFailure> failure;
+  {
+    const std::lock_guard<std::mutex> lock(m_animFailureMutex);
+    failure.swap(m_animFailure);
+  }
+  if (!failure) return failure;
+  m_simulation.takeWorkStop();
+  // A new animation started since then is left alone.
+  PauseScope hold(*this);
+  if (m_bAnimBroken.load()) StopAnimation();
+  return failure;
+}
 
 std::uint32_t CVendrelappDoc::RunFor(std::uint32_t count) {
   std::uint32_t end = 0;

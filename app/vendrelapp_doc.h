@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <stop_token>
@@ -21,6 +22,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/animation_failure.h"
 #include "app/command_ui.h"
 #include "app/document.h"
 #include "app/simulation_thread.h"
@@ -152,10 +154,16 @@ class CVendrelappDoc : public Document {
   // The file frames are being written into; empty when there is none (or
   // the stream was handed over by SetAnimation without a name).
   const std::string& AnimationPath() const { return m_strAnimPath; }
-  bool IsAnimating() const { return m_pAnimStream != nullptr; }
+  bool IsAnimating() const { return m_pAnimStream != nullptr && !m_bAnimBroken.load(); }
   // Closes the animation file inside the pause bracket, between two
   // iterations, so that it ends with the last complete frame.
   void StopAnimation();
+  // When a frame could not be written, the simulation thread stops writing,
+  // closes a file stream, and stops the run before that iteration (the
+  // network stays where the animation broke). Once that has happened:
+  // halts the run as Stop does, lets the stream go and returns what failed;
+  // nothing otherwise. The shell asks on its refresh ticks.
+  std::optional<AnimationFailure> TakeAnimationFailure();
 
   // Run control; none of them waits for the thread. Go runs without end and
   // Stop stops, whatever a Run For was doing.
@@ -200,6 +208,9 @@ class CVendrelappDoc : public Document {
   // What the thread does each time it is released: a frame when one is due,
   // one iteration, and the count published.
   void RunIteration();
+  // The thread's side of a failed frame: no more frames, the run to stop,
+  // and the failure kept for the interface.
+  void BreakAnimation(std::ostream& stream, int systemError);
 
   std::unique_ptr<Network> m_network = std::make_unique<Network>(32.0, 32.0);
   std::atomic<std::uint32_t> m_nIteration{0};
@@ -208,6 +219,10 @@ class CVendrelappDoc : public Document {
   std::int32_t m_nFrameInterval = kDefaultFrameInterval;
   std::unique_ptr<std::ostream> m_pAnimStream;
   std::string m_strAnimPath;
+  // Set by the thread when a frame fails, cleared inside the pause bracket.
+  std::atomic<bool> m_bAnimBroken{false};
+  std::mutex m_animFailureMutex;
+  std::optional<AnimationFailure> m_animFailure;  // guarded by m_animFailureMutex
   std::uint32_t m_nRunForCount = 0;
   ReadResult m_lastRead;
   WriteResult m_lastWrite;

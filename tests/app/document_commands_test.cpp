@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <thread>
 
 #include "app/command_ids.h"
 #include "files/dump_file.h"
 #include "files/input_file.h"
 #include "tests/app/doc_test_helpers.h"
+#include "tests/app/refusing_stream.h"
 #include "tests/support/unusual_targets.h"
 #include "tests/support/temp_dir.h"
 
@@ -199,6 +201,29 @@ TEST_F(DocumentCommandsTest, AFailedSaveTellsTheUserAndLeavesTheOldFileAndPath) 
   EXPECT_EQ(readWholeFile(old), "earlier contents");
   EXPECT_EQ(doc.GetPathName(), old);
   EXPECT_EQ(host.saved, 0);
+}
+
+TEST_F(DocumentCommandsTest, AFailedAnimationFrameIsSaidOnceOnTheNextTick) {
+  // A stream that refuses its first byte.
+  doc.SetAnimation(std::make_unique<test::RefusingStream>(std::make_shared<test::StreamProbe>(), 0), 1);
+  doc.OnRunGo();
+  while (doc.IsRunning()) std::this_thread::yield();
+  commands.OnIdle();
+
+  ASSERT_EQ(host.messages.size(), 1u);
+  const std::string& said = host.messages[0];
+  for (const char* part : {"iteration 0", "No space left on device", "run was stopped", "closed"}) {
+    EXPECT_NE(said.find(part), std::string::npos) << part << " in " << said;
+  }
+  ASSERT_EQ(host.statuses.size(), 1u);
+  EXPECT_NE(host.statuses[0].find(said), std::string::npos);
+  EXPECT_FALSE(doc.IsAnimating());
+  EXPECT_FALSE(doc.IsRunning());
+  commands.OnIdle();
+  EXPECT_EQ(host.messages.size(), 1u);
+  // A file opened by name is named.
+  const AnimationFailure named{"/x/net.anm", 7, 0};
+  EXPECT_NE(named.describe().find("/x/net.anm"), std::string::npos);
 }
 
 TEST_F(DocumentCommandsTest, ApplyChangesReportsUnreadableAndPartlyReadFiles) {

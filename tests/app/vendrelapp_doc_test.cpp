@@ -15,6 +15,7 @@
 
 #include "files/dump_file.h"
 #include "tests/app/doc_test_helpers.h"
+#include "tests/app/refusing_stream.h"
 #include "tests/support/temp_dir.h"
 
 namespace vendrel {
@@ -498,6 +499,55 @@ TEST(DocumentAnimation, AFileThatCannotBeOpenedEndsTheAnimationAndSaysWhy) {
   EXPECT_EQ(doc.FrameInterval(), 7);
   stepOnce(doc);
   EXPECT_EQ(linesEqualTo(readWholeFile(first), "-1"), 1u);
+}
+
+// The frames of iterations 0, 1 and 2 of `doc`'s network, one a step.
+std::string firstThreeFrames(CVendrelappDoc& doc) {
+  auto text = std::make_unique<std::ostringstream>();
+  std::ostringstream* out = text.get();
+  doc.SetAnimation(std::move(text), 1);
+  for (int i = 0; i < 3; ++i) stepOnce(doc);
+  CVendrelappDoc::PauseScope hold(doc);
+  return out->str();
+}
+
+// The disk fills up in the middle of the third frame while the network runs
+// and the interface keeps taking brackets (each lifts the pause it set).
+TEST(DocumentAnimation, AFrameThatCannotBeWrittenStopsTheRunAndTheWritingAndIsKeptForTheShell) {
+  CVendrelappDoc reference;
+  addNodes(reference, 3);
+  const std::string frames = firstThreeFrames(reference);
+  const std::size_t twoFrames = frames.find("-1\n", frames.find("-1\n") + 1) + 3;
+  ASSERT_LT(twoFrames + 4, frames.size());
+
+  CVendrelappDoc doc;
+  addNodes(doc, 3);
+  auto probe = std::make_shared<test::StreamProbe>();
+  ASSERT_TRUE(doc.SetAnimation(std::make_unique<test::RefusingStream>(probe, twoFrames + 4), 1));
+  doc.OnRunGo();
+  while (doc.IsRunning()) CVendrelappDoc::PauseScope hold(doc);
+
+  EXPECT_EQ(commandStates(doc), kPaused);
+  EXPECT_FALSE(doc.IsAnimating());
+  EXPECT_EQ(iterationCount(doc), 2u) << "not iterated past the failed frame";
+  const int refusals = probe->refusals;
+  EXPECT_GE(refusals, 1);
+  EXPECT_EQ(probe->taken, frames.substr(0, twoFrames + 4));
+
+  const auto failure = doc.TakeAnimationFailure();
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->iteration, 2u);
+  EXPECT_EQ(failure->systemError, ENOSPC);
+  EXPECT_TRUE(probe->destroyed);
+  EXPECT_EQ(doc.TakeAnimationFailure(), std::nullopt) << "taken once";
+  EXPECT_EQ(commandStates(doc), kPaused);
+  EXPECT_EQ(iterationCount(doc), 2u);
+
+  // The run goes on when asked, with no animation and nothing written.
+  doc.OnRunGo();
+  EXPECT_GE(runUntil(doc, 10), 10u);
+  EXPECT_EQ(probe->refusals, refusals);
+  EXPECT_EQ(probe->taken.size(), twoFrames + 4);
 }
 
 TEST(DocumentApplyChanges, CutsNodesOutOfARunningNetworkAndKeepsItRunning) {

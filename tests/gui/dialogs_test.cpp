@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <thread>
 
 #include "app/command_ids.h"
 #include "app/qt/animation_dlg.h"
+#include "tests/app/refusing_stream.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace vendrel::test {
@@ -178,6 +180,29 @@ TEST_F(AnimationCommandTest, TheStatusBarSaysWhileAFileIsWrittenAndStopAnimation
   EXPECT_TRUE(pane->isHidden());
   EXPECT_FALSE(menuItem("&Tools", ID_TOOLS_STOPANIMATION)->isEnabled());
   EXPECT_TRUE(frame().paneText(CMainFrame::kMessagePane).contains("net.anm"));
+}
+
+TEST_F(AnimationCommandTest, AFrameThatCannotBeWrittenIsSaidTheRunStopsAndTheStatusBarLetsTheFileGo) {
+  const QLabel* pane = frame().findChild<QLabel*>("pane3");
+  ASSERT_NE(pane, nullptr);
+  // A stream that refuses its first byte, as a full disk does.
+  activeDoc().SetAnimation(std::make_unique<test::RefusingStream>(std::make_shared<test::StreamProbe>(), 0), 1);
+  frame().OnTimer();
+  EXPECT_FALSE(pane->isHidden());
+  const std::size_t before = dialogs.messages.size();
+
+  command(ID_RUN_GO);
+  while (activeDoc().IsRunning()) std::this_thread::yield();
+  frame().OnTimer();
+
+  ASSERT_EQ(dialogs.messages.size(), before + 1);
+  EXPECT_NE(dialogs.messages.back().find("No space left on device"), std::string::npos) << dialogs.messages.back();
+  EXPECT_TRUE(frame().paneText(CMainFrame::kMessagePane).contains("run was stopped"));
+  EXPECT_TRUE(pane->isHidden());
+  EXPECT_TRUE(menuItem("&Run", ID_RUN_GO)->isEnabled());
+  EXPECT_FALSE(menuItem("&Tools", ID_TOOLS_STOPANIMATION)->isEnabled());
+  frame().OnTimer();
+  EXPECT_EQ(dialogs.messages.size(), before + 1) << "said once";
 }
 
 TEST(FileDialogs, FilterPatternsComeFromTheFiltersThemselves) {
