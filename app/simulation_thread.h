@@ -163,8 +163,8 @@ class SimulationThread {
   // Whether the pause is asked for: the user stopped the run (or it never
   // went), or a bracket holds it.
   bool pauseAsked() const { return m_bPause.load() != 0; }
-  // Whether the thread is let run: no pause asked, and not at the end of a
-  // Run For.
+  // Whether the thread is let run: no pause asked, not at the end of a Run
+  // For, and not stopped by its work.
   bool runAsked() const { return m_bPause.load() == 0 && !heldByRun(); }
 
   // At most `perSecond` works a second from the next one on (0 or less: no
