@@ -99,6 +99,10 @@ void DocumentCommands::SaveScript(const std::string& path) {
                                 "\nAny earlier file of that name is unchanged.");
     return;
   }
+  Saved(path);
+}
+
+void DocumentCommands::Saved(const std::string& path) {
   doc_.SetPathName(fullPath(path));
   host_.documentSaved(doc_);
 }
@@ -111,8 +115,7 @@ void DocumentCommands::DoSave(const std::string& path) {
                                 "\nAny earlier file of that name is unchanged.");
     return;
   }
-  doc_.SetPathName(fullPath(path));
-  host_.documentSaved(doc_);
+  Saved(path);
 }
 
 void DocumentCommands::OnFileClose() {

@@ -75,6 +75,8 @@ class DocumentCommands : public CommandTarget {
   void DoSave(const std::string& path);
   // Save As with a name ending in ".inp": the network as an input script.
   void SaveScript(const std::string& path);
+  // After a save to `path` succeeded: the document now belongs to that file.
+  void Saved(const std::string& path);
 
   CVendrelappDoc& doc_;
   DocumentHost& host_;

@@ -160,11 +160,7 @@ ReadResult CVendrelappDoc::ApplyChanges(const std::string& path) {
 ReadResult CVendrelappDoc::ApplyChanges(const std::string& path, ChangeTarget& target) {
   PauseScope hold(*this);
   ReadResult applied = applyChangeFile(path, *m_network, target);
-  if (applied.opened()) {
-    m_bChangedSinceFile = true;
-    SetModifiedFlag();
-    m_names.keepOnlyNodesOf(*m_network);
-  }
+  if (applied.opened()) NoteEdited();
   return applied;
 }
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "files/dump_file.h"
 #include "tests/app/doc_test_helpers.h"
 #include "tests/support/build_network.h"
+#include "tests/support/dump_text.h"
 #include "tests/support/temp_dir.h"
 
 namespace vendrel {
@@ -24,11 +24,7 @@ namespace {
 
 using test::place;
 
-std::string dumpOf(const Network& network) {
-  std::ostringstream out;
-  writeDump(network, out);
-  return out.str();
-}
+using test::dumpOf;
 
 // A small circuit across several cells: a chain of linked wires, a not
 // gate beside them and a store far off, with signals and a velocity.

@@ -18,6 +18,7 @@
 #include "engine/node_kind.h"
 #include "files/input_file.h"
 #include "tests/support/build_network.h"
+#include "tests/support/dump_text.h"
 #include "tests/support/recording_stream.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,11 +40,7 @@ class DumpFile : public ::testing::Test {
  protected:
   ReadResult read(const std::string& text) { return readDumpFile(dir.write("net.dmp", text), net); }
   std::vector<Node*> nodes() const { return nodesInWalkOrder(net); }
-  std::string dumpOf(const Network& network) {
-    std::ostringstream out;
-    writeDump(network, out);
-    return out.str();
-  }
+  static std::string dumpOf(const Network& network) { return test::dumpOf(network); }
 
   test::TempDir dir;
   Network net;

@@ -14,6 +14,7 @@
 #include "files/input_file.h"
 #include "files/network_generator.h"
 #include "tests/support/build_network.h"
+#include "tests/support/dump_text.h"
 #include "tests/support/network_state.h"
 #include "tests/support/temp_dir.h"
 
@@ -30,11 +31,7 @@ std::string scriptOf(const Network& network, std::vector<ScriptFinding>* finding
   return out.str();
 }
 
-std::string dumpOf(const Network& network) {
-  std::ostringstream out;
-  writeDump(network, out);
-  return out.str();
-}
+using test::dumpOf;
 
 std::string describe(const std::vector<ScriptFinding>& findings) {
   std::string text;

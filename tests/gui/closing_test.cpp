@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QUndoStack>
 #include <filesystem>
-#include <sstream>
 
 #include "app/command_ids.h"
 #include "files/dump_file.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/support/dump_text.h"
 
 namespace vendrel::test {
 namespace {
@@ -40,9 +40,7 @@ class ClosingTest : public GuiTest {
   // The network as a dump, leaving its file and its flags alone.
   static std::string dumpOf(CVendrelappDoc& doc) {
     CVendrelappDoc::PauseScope hold(doc);
-    std::ostringstream out;
-    writeDump(doc.GetNetwork(), out);
-    return out.str();
+    return test::dumpOf(doc.GetNetwork());
   }
 
   std::size_t windowCount() { return frame().childFrames().size(); }

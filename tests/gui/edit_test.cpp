@@ -11,16 +11,15 @@
 #include <QTest>
 #include <QUndoStack>
 #include <numbers>
-#include <sstream>
 
 #include "app/command_ids.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/node_panel.h"
 #include "app/qt/node_palette.h"
 #include "app/qt/vendrelapp_view.h"
-#include "files/dump_file.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/build_network.h"
+#include "tests/support/dump_text.h"
 
 namespace vendrel::test {
 namespace {
@@ -62,9 +61,7 @@ class EditTest : public GuiTest {
 
   std::string dump() {
     CVendrelappDoc::PauseScope hold(activeDoc());
-    std::ostringstream out;
-    writeDump(activeDoc().GetNetwork(), out);
-    return out.str();
+    return test::dumpOf(activeDoc().GetNetwork());
   }
 
   // A copy of every node in walking order.
